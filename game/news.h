@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/run.h"
+
+namespace vd {
+
+// Appends one line to Today.Vda (created when missing).
+void AddNews(Run& run, std::string_view text);
+
+// Puts a message into the lowest free slot of Message.Vda, 1..MessageSlots: From and To rounded
+// to integers, the text cut or blank-padded to 80 bytes. With no free slot it is dropped.
+void SendMessage(Run& run, float from, float to, std::string_view text);
+
+}  // namespace vd

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/config.h"
+#include "game/records.h"
+#include "game/store.h"
+#include "platform/console.h"
+#include "platform/random.h"
+
+namespace vd {
+
+// The squadron arrival in progress.
+struct Arrival {
+  long slot = 0;       // record number in Squadron.vda
+  int16_t owner = 0;   // the arriving empire, the attacker in a battle
+  int16_t system = 0;  // the destination system
+};
+
+// Everything one vdnight run shares between its phases: the configuration values, the fixed
+// tables, the battle arrays, the calendar values, Conqueror, one working record per record type,
+// the game store, the console and the random source.
+struct Run {
+  Run(const Config& config, GameStore& store, Console& console, Random& random);
+
+  Config config;
+  float squadronSlots = 0;  // NumEmpires x 30
+  float messageSlots = 0;   // NumEmpires x 10
+
+  // Fixed tables, indexed from 1.
+  std::array<std::string, 7> shipClassName;
+  std::array<std::string, 4> rangeName;
+  std::array<float, 7> attackStrength{};
+  std::array<float, 7> defenceStrength{};
+  std::array<float, 7> hullStrength{};
+  std::array<std::string, 13> monthName;
+  std::string pad;  // ten blanks, for right-aligning numbers
+
+  // The two sides of the battle in progress, indexed by ship class from 1.
+  std::array<float, 7> attackerShips{};
+  std::array<float, 7> defenderShips{};
+  Arrival arrival;
+
+  // The calendar after this run's advance.
+  float currentMonth = 0;
+  int16_t currentYear = 0;
+  int16_t monthsRun = 0;
+
+  int16_t conqueror = 0;
+
+  // The working records.
+  Empire empire;
+  Planet planet;
+  Squadron squadron;
+  GameDate date;
+  Message message;
+
+  // Message.Vda: every slot below this one holds a message (To non-zero).
+  long lowestFreeMessage = 1;
+
+  // Where the run is, for the failure line ("MoveSquadrons, slot 17").
+  std::string place;
+
+  GameStore& store;
+  Console& console;
+  Random& random;
+  RecordFile& empires;
+  RecordFile& planets;
+  RecordFile& squadrons;
+};
+
+// Reading record n replaces the working record of its type; writing writes it as it stands.
+void ReadEmpire(Run& run, long n);
+void WriteEmpire(Run& run, long n);
+void ReadPlanet(Run& run, long n);
+void WritePlanet(Run& run, long n);
+void ReadSquadron(Run& run, long n);
+void WriteSquadron(Run& run, long n);
+RecordFile& MessageFile(Run& run);
+void ReadMessage(Run& run, long n);
+void WriteMessage(Run& run, long n);
+
+// Sets the console colour, only when the colour switch is on.
+void SetColour(Run& run, int colour);
+// A phase's progress line in its colour; also names the phase as the run's place.
+void Progress(Run& run, int colour, std::string_view phase, std::string_view line);
+// Sets the run's place: "Phase" or "Phase, what n".
+void At(Run& run, std::string_view phase, std::string_view what = {}, long n = 0);
+
+// An empire number in 1..NumEmpires.
+bool IsEmpireNumber(const Run& run, long owner);
+
+}  // namespace vd

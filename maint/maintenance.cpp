@@ -1,0 +1,63 @@
+#include "maint/maintenance.h"
+
+#include "game/config.h"
+#include "game/run.h"
+#include "game/store.h"
+#include "maint/calendar.h"
+#include "maint/reclamation.h"
+#include "maint/rollover.h"
+#include "platform/failure.h"
+#include "standings/bulletins.h"
+#include "standings/elimination.h"
+#include "standings/scores.h"
+#include "standings/statistics.h"
+#include "text/extended.h"
+#include "turn/growth.h"
+#include "turn/movement.h"
+#include "turn/production.h"
+
+namespace vd {
+
+namespace {
+
+void RunPhases(Run& run) {
+  ChangeDate(run);
+  CalculateProduction(run);
+  GrowPopulations(run);
+  UpdateHappenings(run);
+  MoveSquadrons(run);
+  ReclaimInactiveEmpires(run);
+  EliminateEmpires(run);
+  UpdateEmpireStats(run);
+  CalculateScores(run);
+  if (run.conqueror > 0) {
+    MakeVictoryBulletins(run, run.config.plainName, run.config.ansiName, run.conqueror);
+  } else {
+    MakeStandingsBulletins(run, run.config.plainName, run.config.ansiName);
+  }
+}
+
+}  // namespace
+
+int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& commandTail) {
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  console.Clear();
+  const Config config = ReadConfig(fs, commandTail);
+  if (RoundHalfEven(config.numEmpires) < 1) Fail("Subscript out of range", "start-up");
+  if (config.colourSwitch != 0) console.SetColour(15);
+  console.WriteLine("Running Vorandia Maintenance Program");
+  console.WriteLine("");
+
+  Run run(config, store, console, random);
+  RunPhases(run);
+
+  At(run, "closing the game files");
+  store.Commit();
+  SetColour(run, 15);
+  console.WriteLine("Done!");
+  console.WriteLine("");
+  return 0;
+}
+
+}  // namespace vd

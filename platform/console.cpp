@@ -1,0 +1,73 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+void Console::MoveCursor(int row, int column) {
+  if (row < 1 || row > 25 || column < 1 || column > 80) Fail("Illegal function call", "MoveCursor");
+  PlaceCursor(row, column);
+  SetColumn(column);
+}
+
+StreamConsole::StreamConsole(std::FILE* stream, bool terminal)
+    : stream_(stream), terminal_(terminal) {}
+
+StreamConsole StreamConsole::ForStandardOutput() {
+  return StreamConsole(stdout, isatty(STDOUT_FILENO) == 1);
+}
+
+StreamConsole::~StreamConsole() { std::fflush(stream_); }
+
+void StreamConsole::PutText(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream_);
+}
+
+void StreamConsole::PutLineEnd() { std::fputc('\n', stream_); }
+
+void StreamConsole::Clear() {
+  if (terminal_) std::fputs("\x1b[2J\x1b[H", stream_);
+}
+
+void StreamConsole::SetColour(int colour) {
+  if (!terminal_) return;
+  // PC colour order (blue, green, cyan, red ...) against ANSI's (red, green, yellow, blue ...).
+  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int base = kAnsi[colour & 7];
+  std::fprintf(stream_, "\x1b[%d;3%dm", (colour & 8) != 0 ? 1 : 22, base);
+}
+
+void StreamConsole::PlaceCursor(int row, int column) {
+  if (terminal_) std::fprintf(stream_, "\x1b[%d;%dH", row, column);
+}
+
+void StreamConsole::Beep() {
+  if (terminal_) std::fputc('\a', stream_);
+}
+
+void RecordingConsole::PutText(std::string_view text) {
+  text_.append(text);
+  log_.append(text);
+}
+
+void RecordingConsole::PutLineEnd() {
+  text_.push_back('\n');
+  log_.push_back('\n');
+}
+
+void RecordingConsole::Clear() { log_.append("{clear}"); }
+
+void RecordingConsole::SetColour(int colour) {
+  colours_.push_back(colour);
+  log_.append("{colour " + std::to_string(colour) + "}");
+}
+
+void RecordingConsole::PlaceCursor(int row, int column) {
+  log_.append("{cursor " + std::to_string(row) + "," + std::to_string(column) + "}");
+}
+
+void RecordingConsole::Beep() { log_.append("{beep}"); }
+
+}  // namespace vd

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sink.h"
+
+namespace vd {
+
+// The console of both programs: text, line ends, the 16 PC foreground colours, clearing,
+// cursor placement and the beep. 80 columns by 25 rows.
+class Console : public Sink {
+ public:
+  virtual void Clear() = 0;
+  virtual void SetColour(int colour) = 0;
+  // Row 1..25, column 1..80; anything else is "Illegal function call".
+  void MoveCursor(int row, int column);
+  virtual void Beep() = 0;
+
+ protected:
+  virtual void PlaceCursor(int row, int column) = 0;
+};
+
+// Standard output: ANSI sequences when it is a terminal; otherwise only the text bytes, every
+// line end "\n", and clearing, colours, cursor placement and the beep write nothing.
+class StreamConsole : public Console {
+ public:
+  StreamConsole(std::FILE* stream, bool terminal);
+  // Standard output, as a terminal when it is one.
+  static StreamConsole ForStandardOutput();
+  ~StreamConsole() override;
+
+  void Clear() override;
+  void SetColour(int colour) override;
+  void Beep() override;
+
+ protected:
+  void PutText(std::string_view text) override;
+  void PutLineEnd() override;
+  void PlaceCursor(int row, int column) override;
+
+ private:
+  std::FILE* stream_;
+  bool terminal_;
+};
+
+// Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in
+// which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}.
+class RecordingConsole : public Console {
+ public:
+  void Clear() override;
+  void SetColour(int colour) override;
+  void Beep() override;
+
+  const std::string& Text() const { return text_; }
+  const std::string& Log() const { return log_; }
+  const std::vector<int>& Colours() const { return colours_; }
+
+ protected:
+  void PutText(std::string_view text) override;
+  void PutLineEnd() override;
+  void PlaceCursor(int row, int column) override;
+
+ private:
+  std::string text_;
+  std::string log_;
+  std::vector<int> colours_;
+};
+
+}  // namespace vd

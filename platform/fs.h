@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+enum class EntryKind { kMissing, kFile, kDirectory };
+
+// Held while a run owns a game directory; released when destroyed.
+class DirectoryLock {
+ public:
+  virtual ~DirectoryLock() = default;
+};
+
+// The small file-system interface everything goes through. Paths are host paths (already
+// resolved, '/' separators). Failures throw vd::Failure with the run-time error texts
+// ("File not found", "Path not found", "Permission denied", "Disk full", ...).
+class Fs {
+ public:
+  virtual ~Fs() = default;
+
+  virtual EntryKind Kind(const std::string& path) = 0;
+  // The entry names of a directory ("." and ".." left out).
+  virtual std::vector<std::string> List(const std::string& dir) = 0;
+  virtual std::string Read(const std::string& path) = 0;
+  // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
+  virtual void Write(const std::string& path, const std::string& bytes) = 0;
+  virtual void Append(const std::string& path, const std::string& bytes) = 0;
+  virtual void Remove(const std::string& path) = 0;
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Flushes a file, or a directory's entries, to the disk.
+  virtual void Sync(const std::string& path) = 0;
+  // An exclusive lock on a directory; "Permission denied" when another run holds it.
+  virtual std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) = 0;
+};
+
+// The host's file system.
+std::unique_ptr<Fs> MakePosixFs();
+
+}  // namespace vd

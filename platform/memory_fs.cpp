@@ -1,0 +1,178 @@
+#include "platform/memory_fs.h"
+
+#include "platform/failure.h"
+#include "platform/paths.h"
+
+namespace vd {
+
+namespace {
+
+std::string Normal(const std::string& path) {
+  std::string p = path;
+  while (p.rfind("./", 0) == 0) p = p.substr(2);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p.empty() ? "." : p;
+}
+
+class MemoryLock : public DirectoryLock {
+ public:
+  MemoryLock(std::shared_ptr<std::set<std::string>> locks, std::string dir)
+      : locks_(std::move(locks)), dir_(std::move(dir)) {}
+  ~MemoryLock() override { locks_->erase(dir_); }
+
+ private:
+  std::shared_ptr<std::set<std::string>> locks_;
+  std::string dir_;
+};
+
+}  // namespace
+
+MemoryFs::MemoryFs() : directories_{".", "/"}, locks_(std::make_shared<std::set<std::string>>()) {}
+
+void MemoryFs::AddDirectory(const std::string& dir) { directories_.insert(Normal(dir)); }
+
+void MemoryFs::AddFile(const std::string& path, const std::string& bytes) {
+  files_[Normal(path)] = bytes;
+}
+
+void MemoryFs::SetReadOnly(const std::string& path, bool readOnly) {
+  if (readOnly) {
+    readOnly_.insert(Normal(path));
+  } else {
+    readOnly_.erase(Normal(path));
+  }
+}
+
+EntryKind MemoryFs::Kind(const std::string& path) {
+  const std::string p = Normal(path);
+  if (directories_.count(p) != 0) return EntryKind::kDirectory;
+  return files_.count(p) != 0 ? EntryKind::kFile : EntryKind::kMissing;
+}
+
+std::vector<std::string> MemoryFs::List(const std::string& dir) {
+  const std::string d = Normal(dir);
+  if (directories_.count(d) == 0) Fail("Path not found", dir);
+  std::vector<std::string> names;
+  auto add = [&](const std::string& path) {
+    if (path != d && DirectoryOf(path) == d) names.push_back(BaseName(path));
+  };
+  for (const auto& [path, bytes] : files_) add(path);
+  for (const auto& path : directories_) add(path);
+  return names;
+}
+
+std::string MemoryFs::Read(const std::string& path) {
+  const std::string p = Normal(path);
+  const auto found = files_.find(p);
+  if (found != files_.end()) return found->second;
+  RequireDirectoryOf(p);
+  Fail("File not found", path);
+}
+
+void MemoryFs::RequireDirectoryOf(const std::string& path) {
+  if (directories_.count(DirectoryOf(path)) == 0) Fail("Path not found", path);
+}
+
+void MemoryFs::Write(const std::string& path, const std::string& bytes) {
+  const std::string p = Normal(path);
+  RequireDirectoryOf(p);
+  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  files_[p] = bytes;
+}
+
+void MemoryFs::Append(const std::string& path, const std::string& bytes) {
+  const std::string p = Normal(path);
+  RequireDirectoryOf(p);
+  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  files_[p] += bytes;
+}
+
+void MemoryFs::Remove(const std::string& path) {
+  const std::string p = Normal(path);
+  if (files_.count(p) == 0) Fail("File not found", path);
+  if (readOnly_.count(p) != 0) Fail("Path/File access error", path);
+  files_.erase(p);
+}
+
+void MemoryFs::Rename(const std::string& from, const std::string& to) {
+  const std::string f = Normal(from);
+  const std::string t = Normal(to);
+  if (files_.count(f) == 0) Fail("File not found", from);
+  RequireDirectoryOf(t);
+  files_[t] = files_[f];
+  files_.erase(f);
+}
+
+void MemoryFs::Sync(const std::string& path) {
+  if (Kind(path) == EntryKind::kMissing) Fail("File not found", path);
+}
+
+std::unique_ptr<DirectoryLock> MemoryFs::LockDirectory(const std::string& dir) {
+  const std::string d = Normal(dir);
+  if (!locks_->insert(d).second) Fail("Permission denied", "game directory in use");
+  return std::make_unique<MemoryLock>(locks_, d);
+}
+
+FaultyFs::FaultyFs(Fs& inner, long failAt, Mode mode, std::string text)
+    : inner_(inner), failAt_(failAt), mode_(mode), text_(std::move(text)) {}
+
+void FaultyFs::CheckStopped() const {
+  if (stopped_) throw SimulatedCrash{};
+}
+
+void FaultyFs::CountChange() {
+  CheckStopped();
+  if (++changes_ != failAt_) return;
+  if (mode_ == Mode::kStop) {
+    stopped_ = true;
+    throw SimulatedCrash{};
+  }
+  Fail(text_, "injected fault");
+}
+
+EntryKind FaultyFs::Kind(const std::string& path) {
+  CheckStopped();
+  return inner_.Kind(path);
+}
+
+std::vector<std::string> FaultyFs::List(const std::string& dir) {
+  CheckStopped();
+  return inner_.List(dir);
+}
+
+std::string FaultyFs::Read(const std::string& path) {
+  CheckStopped();
+  return inner_.Read(path);
+}
+
+void FaultyFs::Write(const std::string& path, const std::string& bytes) {
+  CountChange();
+  inner_.Write(path, bytes);
+}
+
+void FaultyFs::Append(const std::string& path, const std::string& bytes) {
+  CountChange();
+  inner_.Append(path, bytes);
+}
+
+void FaultyFs::Remove(const std::string& path) {
+  CountChange();
+  inner_.Remove(path);
+}
+
+void FaultyFs::Rename(const std::string& from, const std::string& to) {
+  CountChange();
+  inner_.Rename(from, to);
+}
+
+void FaultyFs::Sync(const std::string& path) {
+  CheckStopped();
+  inner_.Sync(path);
+}
+
+std::unique_ptr<DirectoryLock> FaultyFs::LockDirectory(const std::string& dir) {
+  CheckStopped();
+  return inner_.LockDirectory(dir);
+}
+
+}  // namespace vd

@@ -1,0 +1,7 @@
+#include "standings/scores.h"
+
+namespace vd {
+
+void CalculateScores(Run& run) { Progress(run, 9, "CalculateScores", "Calculating Score's"); }
+
+}  // namespace vd

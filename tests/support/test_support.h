@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vd::test {
+
+// A fresh temporary directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Every regular file below a directory, by path relative to it, with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& dir);
+
+struct ProgramResult {
+  int status = -1;  // exit status; -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
+// collects its standard output and error.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& cwd);
+
+}  // namespace vd::test

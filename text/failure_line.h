@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/failure.h"
+
+namespace vd {
+
+// "<text> in module <MODULE> at address <place>".
+std::string FailureLine(const Failure& failure, std::string_view module);
+
+// What main() does with a failure: a line end first on the console when its line is open, the
+// failure line on standard error, "Hit any key to return to system" on its own line when
+// standard input and output are both terminals. Returns the exit status, 1.
+int ReportFailure(const Failure& failure, std::string_view module, Console& console);
+
+}  // namespace vd

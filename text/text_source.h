@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vd {
+
+// A text file open for reading. The file ends at its physical end or at its first byte 26
+// (Ctrl-Z). A file that holds no CR at all (written on a Unix host) is read with LF as its
+// line end; any other file exactly by the CR LF rules.
+class TextSource {
+ public:
+  // `place` names the reader in a failure line (for example "ReadConfig").
+  explicit TextSource(std::string bytes, std::string place = {});
+
+  // The bytes up to the next CR; the CR and one LF directly after it are consumed. NUL bytes are
+  // dropped; an LF not after a CR stays in the text, and so does a CR directly after such an LF.
+  // At the end: "Input past end of file".
+  std::string ReadLine();
+  // One numeric item: leading blanks skipped, the item up to the next blank, comma or CR (LF in
+  // it ignored), converted by ParseNumber; then blanks are skipped and one comma, or one CR and
+  // the LF after it, consumed. At the end: "Input past end of file".
+  double ReadNumber();
+  // True when no byte remains before the end of the file.
+  bool AtEnd() const;
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+  std::string place_;
+};
+
+}  // namespace vd

@@ -1,0 +1,7 @@
+#include "turn/movement.h"
+
+namespace vd {
+
+void MoveSquadrons(Run& run) { Progress(run, 13, "MoveSquadrons", "Moving Squadrons"); }
+
+}  // namespace vd
