@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ TEST(ParseNumber, SkipsBlanksTabsCrAndLfInsideTheNumber) {
 }
 
 TEST(ParseNumber, NoNumberGivesZero) {
-  ExpectParses({{"", 0}, {"N", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {"E5", 0}, {"&", 0}, {"&X1", 0}});
+  ExpectParses(
+      {{"", 0}, {"N", 0}, {"abc", 0}, {"-", 0}, {".", 0}, {"E5", 0}, {"&", 0}, {"&X1", 0}});
   EXPECT_FALSE(std::signbit(ParseNumber("-0")));
 }
 

@@ -1,0 +1,32 @@
+#include "text/failure_line.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace vd {
+
+std::string FailureLine(const Failure& failure, std::string_view module) {
+  return failure.Text() + " in module " + std::string(module) + " at address " +
+         (failure.Place().empty() ? std::string("unknown") : failure.Place());
+}
+
+int ReportFailure(const Failure& failure, std::string_view module, Console& console) {
+  if (console.Column() > 1) console.WriteLine("");
+  // What the console already holds must come before the failure line on a shared terminal.
+  std::fflush(stdout);
+  const std::string line = FailureLine(failure, module) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    std::fputs("Hit any key to return to system\n", stderr);
+    std::fflush(stderr);
+    // No key is awaited; the pause leaves the line readable before the board takes over.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  std::fflush(stderr);
+  return 1;
+}
+
+}  // namespace vd

@@ -1,0 +1,157 @@
+#include "text/parse_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+namespace {
+
+constexpr const char* kPlace = "ParseNumber";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal number with blanks, tabs, CR and LF skipped wherever they stand.
+class DecimalReader {
+ public:
+  explicit DecimalReader(std::string_view text) : text_(text) {}
+
+  // The next byte that is not a blank, or 0 at the end (NUL never continues a number).
+  char Peek() {
+    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    return pos_ < text_.size() ? text_[pos_] : '\0';
+  }
+  void Next() { ++pos_; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// "&H..." or "&O...": an unsigned run of digits taken as a 16-bit two's complement integer
+// when it fits 16 bits and as a 32-bit one when it fits 32 bits, as integer constants are.
+double RadixInteger(std::string_view digits, int radix, size_t& used) {
+  uint64_t value = 0;
+  used = 0;
+  for (; used < digits.size(); ++used) {
+    const char c = digits[used];
+    int digit;
+    if (IsDigit(c)) {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      break;
+    }
+    if (digit >= radix) break;
+    value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+    if (value > 0xFFFFFFFFu) Fail("Overflow", kPlace);
+  }
+  if (value <= 0xFFFFu) return static_cast<int16_t>(static_cast<uint16_t>(value));
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+double Decimal(DecimalReader& in) {
+  std::string mantissa;  // sign, digits, point, digits, as from_chars wants them
+  bool negative = false;
+  if (in.Peek() == '+' || in.Peek() == '-') {
+    negative = in.Peek() == '-';
+    in.Next();
+  }
+  bool anyDigit = false;
+  for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
+    mantissa.push_back(c);
+    anyDigit = true;
+    in.Next();
+  }
+  if (in.Peek() == '.') {
+    in.Next();
+    mantissa.push_back('.');
+    for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
+      mantissa.push_back(c);
+      anyDigit = true;
+      in.Next();
+    }
+  }
+  long exponent = 0;
+  const char e = in.Peek();
+  if (anyDigit && (e == 'E' || e == 'e' || e == 'D' || e == 'd')) {
+    in.Next();
+    bool negativeExponent = false;
+    if (in.Peek() == '+' || in.Peek() == '-') {
+      negativeExponent = in.Peek() == '-';
+      in.Next();
+    }
+    for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');  // far past any double
+      in.Next();
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (!anyDigit) return 0;
+
+  const std::string number = mantissa + "e" + std::to_string(exponent);
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Too large or too small for a double: tell them apart by the leading digit's power.
+    const size_t point = mantissa.find('.');
+    const size_t firstNonZero = mantissa.find_first_not_of("0.");
+    if (firstNonZero == std::string::npos) return 0;
+    const long intDigits = static_cast<long>(point == std::string::npos ? mantissa.size() : point);
+    const long first = static_cast<long>(firstNonZero);
+    // Power of ten of the leading digit.
+    const long lead = first < intDigits ? intDigits - first - 1 : intDigits - first;
+    if (exponent + lead > 0) Fail("Overflow", kPlace);
+    return 0;
+  }
+  if (value == 0) return 0;  // never a negative zero
+  return negative ? -value : value;
+}
+
+// A type character directly after the number.
+void CheckType(char type, double value) {
+  if (type == '%') {
+    if (value != std::floor(value) || value < -32768.0 || value > 32767.0) {
+      Fail("Type mismatch", kPlace);
+    }
+  } else if (type == '&') {
+    if (value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0) {
+      Fail("Type mismatch", kPlace);
+    }
+  }
+}
+
+bool IsTypeCharacter(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  DecimalReader in(text);
+  const char first = in.Peek();
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (first == '&' && start + 1 < text.size()) {
+    const char radix = text[start + 1];
+    if (radix == 'H' || radix == 'h' || radix == 'O' || radix == 'o') {
+      const std::string_view digits = text.substr(start + 2);
+      size_t used = 0;
+      const double value = RadixInteger(digits, radix == 'H' || radix == 'h' ? 16 : 8, used);
+      if (used < digits.size() && IsTypeCharacter(digits[used])) CheckType(digits[used], value);
+      return value;
+    }
+  }
+  const double value = Decimal(in);
+  const char after = in.Peek();
+  if (IsTypeCharacter(after)) CheckType(after, value);
+  return value;
+}
+
+}  // namespace vd

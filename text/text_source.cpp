@@ -1,0 +1,68 @@
+#include "text/text_source.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/failure.h"
+#include "text/parse_number.h"
+
+namespace vd {
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kEndOfFile = 26;
+
+}  // namespace
+
+TextSource::TextSource(std::string bytes, std::string place)
+    : bytes_(std::move(bytes)), place_(std::move(place)) {
+  const size_t end = bytes_.find(kEndOfFile);
+  if (end != std::string::npos) bytes_.resize(end);
+  // A file written on a Unix host: its LFs are the line ends the CR rules expect.
+  if (bytes_.find(kCr) == std::string::npos) std::replace(bytes_.begin(), bytes_.end(), kLf, kCr);
+}
+
+std::string TextSource::ReadLine() {
+  if (AtEnd()) Fail("Input past end of file", place_);
+  std::string line;
+  while (pos_ < bytes_.size()) {
+    const char c = bytes_[pos_++];
+    if (c == kCr) {
+      if (pos_ < bytes_.size() && bytes_[pos_] == kLf) ++pos_;
+      break;
+    }
+    if (c == '\0') continue;
+    line.push_back(c);
+    // A stray LF keeps the CR right after it in the line as well.
+    if (c == kLf && pos_ < bytes_.size() && bytes_[pos_] == kCr) line.push_back(bytes_[pos_++]);
+  }
+  return line;
+}
+
+double TextSource::ReadNumber() {
+  if (AtEnd()) Fail("Input past end of file", place_);
+  while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+  std::string item;
+  while (pos_ < bytes_.size()) {
+    const char c = bytes_[pos_];
+    if (c == ' ' || c == ',' || c == kCr) break;
+    if (c != kLf) item.push_back(c);
+    ++pos_;
+  }
+  while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+  if (pos_ < bytes_.size()) {
+    if (bytes_[pos_] == ',') {
+      ++pos_;
+    } else if (bytes_[pos_] == kCr) {
+      ++pos_;
+      if (pos_ < bytes_.size() && bytes_[pos_] == kLf) ++pos_;
+    }
+  }
+  return ParseNumber(item);
+}
+
+bool TextSource::AtEnd() const { return pos_ >= bytes_.size(); }
+
+}  // namespace vd
