@@ -1,0 +1,71 @@
+#include "maint/rollover.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game/game_fixture.h"
+
+namespace vd {
+namespace {
+
+const std::string kTilde = std::string(60, '~') + "\r\n";
+
+struct Rolled {
+  std::string today;
+  std::string yesterday;
+};
+
+// A missing file is std::nullopt.
+Rolled RollOver(const std::optional<std::string>& today,
+                const std::optional<std::string>& yesterday, float month, int16_t year) {
+  test::GameFixture game;
+  if (today) game.fs.AddFile("Today.Vda", *today);
+  if (yesterday) game.fs.AddFile("Yesterdy.Vda", *yesterday);
+  vd::Run& run = game.Start(1, 1);
+  run.currentMonth = month;
+  run.currentYear = year;
+  UpdateHappenings(run);
+  game.store->Commit();
+  return {game.fs.Files().at("Today.Vda"), game.fs.Files().at("Yesterdy.Vda")};
+}
+
+TEST(Happenings, HeaderHoldsTheMonthAndThePrintedYear) {
+  EXPECT_EQ(RollOver("", "", 1, 305).today, "January 305 \r\n" + kTilde);
+  EXPECT_EQ(RollOver("", "", 1, 5).today, "January 5 \r\n" + kTilde);
+  EXPECT_EQ(RollOver("", "", 12, -3).today, "December-3 \r\n" + kTilde);
+  EXPECT_EQ(RollOver("", "", 15, 2).today, " 2 \r\n" + kTilde);  // a month without a name
+}
+
+TEST(Happenings, YesterdayGetsTodayAsReadLineYieldsIt) {
+  struct Case {
+    const char* what;
+    std::string today;
+    std::string yesterday;
+  };
+  const Case cases[] = {
+      {"empty file", "", ""},
+      {"two header lines", "March 3 \r\n~~\r\n", "March 3 \r\n~~\r\n"},
+      {"last line gets its line end", "a\r\nb", "a\r\nb\r\n"},
+      {"NUL bytes dropped", std::string("a\0b\r\n", 5), "ab\r\n"},
+      {"nothing after Ctrl-Z",
+       "a\r\nb\x1a"
+       "c\r\n",
+       "a\r\nb\r\n"},
+      {"stray LF stays inside its line", "a\nb\r\n", "a\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RollOver(c.today, "old\r\n", 2, 1).yesterday, c.yesterday);
+  }
+}
+
+TEST(Happenings, MissingNewsFilesStartANewGame) {
+  const Rolled neither = RollOver(std::nullopt, std::nullopt, 1, 1);
+  EXPECT_EQ(neither.yesterday, "");
+  EXPECT_EQ(neither.today, "January 1 \r\n" + kTilde);
+  EXPECT_EQ(RollOver("news\r\n", std::nullopt, 1, 1).yesterday, "news\r\n");
+}
+
+}  // namespace
+}  // namespace vd
