@@ -1,0 +1,62 @@
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/failure.h"
+#include "support/test_support.h"
+
+namespace vd {
+namespace {
+
+std::string Through(bool terminal, const std::function<void(Console&)>& write) {
+  test::TempDir dir;
+  std::FILE* file = std::fopen((dir / "out").c_str(), "wb");
+  {
+    StreamConsole console(file, terminal);
+    write(console);
+  }
+  std::fclose(file);
+  return test::ReadFile(dir / "out");
+}
+
+void Sample(Console& console) {
+  console.Clear();
+  console.SetColour(12);
+  console.TabTo(5);
+  console.Write("Battle!");
+  console.SetColour(4);
+  console.WriteLine(" won");
+  console.MoveCursor(10, 15);
+  console.Beep();
+  console.WriteLine("x");
+}
+
+TEST(StreamConsole, PlainOutputIsTheTextAlone) {
+  EXPECT_EQ(Through(false, Sample), "    Battle! won\nx\n");
+}
+
+TEST(StreamConsole, TerminalGetsAnsiColoursCursorAndBell) {
+  EXPECT_EQ(Through(true, Sample),
+            "\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n");
+}
+
+TEST(Console, TabToAndColumns) {
+  RecordingConsole console;
+  console.TabTo(5);
+  EXPECT_EQ(console.Column(), 5);
+  console.Write("abcdef");
+  console.TabTo(3);  // already past: a line end, then two blanks
+  EXPECT_EQ(console.Text(), "    abcdef\n  ");
+  EXPECT_EQ(console.Column(), 3);
+  try {
+    console.MoveCursor(26, 1);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Text(), "Illegal function call");
+  }
+}
+
+}  // namespace
+}  // namespace vd
