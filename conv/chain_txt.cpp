@@ -1,0 +1,30 @@
+#include "conv/chain_txt.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "text/text_source.h"
+
+namespace vd {
+
+namespace {
+
+std::string WithoutLineBreaks(std::string line) {
+  std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+  return line;
+}
+
+}  // namespace
+
+ChainLines ReadChainLines(const std::string& bytes) {
+  TextSource source(bytes, "ReadChainLines");
+  ChainLines chain;
+  for (int n = 1; n <= 32; ++n) {
+    // The failure names the line that is missing.
+    if (source.AtEnd()) Fail("Input past end of file", "ReadChainLines, line " + std::to_string(n));
+    chain.lines[static_cast<size_t>(n - 1)] = WithoutLineBreaks(source.ReadLine());
+  }
+  return chain;
+}
+
+}  // namespace vd

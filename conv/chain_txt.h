@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace vd {
+
+// The first 32 lines of a WWIV CHAIN.TXT; line n is lines[n - 1].
+struct ChainLines {
+  std::array<std::string, 32> lines;
+  const std::string& Line(int n) const { return lines[static_cast<size_t>(n - 1)]; }
+};
+
+// Reads the first 32 lines of the file's bytes; the rest is never looked at. Every CR and LF
+// left inside a line is dropped, so no CHAIN.TXT value can add a line to DOOR.SYS. Fewer than
+// 32 lines: "Input past end of file".
+ChainLines ReadChainLines(const std::string& bytes);
+
+}  // namespace vd

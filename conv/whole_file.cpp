@@ -1,0 +1,31 @@
+#include "conv/whole_file.h"
+
+#include <utility>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+WholeFile::WholeFile(Fs& fs, std::string path)
+    : fs_(fs), path_(std::move(path)), temporary_(path_ + ".tmp") {
+  fs_.Write(temporary_, "");
+}
+
+WholeFile::~WholeFile() {
+  if (committed_) return;
+  try {
+    fs_.Remove(temporary_);
+  } catch (const Failure&) {
+    // The failure that brought us here is the one to report.
+  }
+}
+
+void WholeFile::Commit(const std::string& bytes) {
+  fs_.Write(temporary_, bytes);
+  // On the disk before it takes the final name, so a crash never leaves a short file there.
+  fs_.Sync(temporary_);
+  fs_.Rename(temporary_, path_);
+  committed_ = true;
+}
+
+}  // namespace vd

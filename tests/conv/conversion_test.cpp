@@ -1,0 +1,232 @@
+#include "conv/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "conv/wwiv_chain.h"
+#include "platform/console.h"
+#include "platform/failure.h"
+#include "platform/memory_fs.h"
+
+namespace vd {
+namespace {
+
+using test::JoinLines;
+using test::WithLines;
+using test::WwivChainLines;
+using test::WwivDoorSysLines;
+using Files = std::map<std::string, std::string>;
+
+const std::string kUsageLog =
+    "{clear}{beep}"
+    "{cursor 10,15}{colour 13}VDCONV{colour 14} must be run with the path to CHAIN.TXT,\n"
+    "{cursor 11,15}and the path to put DOOR.SYS on the command line.\n"
+    "{cursor 13,21}{colour 13}Example: {colour 15}VDCONV C:\\WWIV\\ C:\\DOORS\\\n"
+    "{cursor 15,17}{colour 11}The path to {colour 12}CHAIN.TXT {colour 11}must end with a '\\'\n"
+    "{cursor 16,17}followed by a space, then the path where\n"
+    "{cursor 17,17}{colour 12}DOOR.SYS {colour 11}is to be put is also ended with a '\\'\n"
+    "\n";
+
+std::string CrLf(const std::vector<std::string>& lines) { return JoinLines(lines, "\r\n"); }
+
+// A board's directories: the drop files go from temp/ to doors/.
+class Conversion : public testing::Test {
+ protected:
+  Conversion() { Reset(); }
+
+  // An empty board with the directories temp, doors and " doors".
+  void Reset() {
+    fs = MemoryFs();
+    for (const char* dir : {"temp", "doors", " doors"}) fs.AddDirectory(dir);
+  }
+
+  int Convert(const std::string& tail) { return ConvertChainToDoorSys(fs, console, tail); }
+
+  // The DOOR.SYS made from a CHAIN.TXT of these bytes; it must be the only file written.
+  std::string DoorSysFrom(const std::string& chainBytes) {
+    fs.AddFile("temp/chain.txt", chainBytes);
+    EXPECT_EQ(Convert("temp\\ doors\\"), 0);
+    EXPECT_EQ(fs.Files().size(), 2u);
+    const auto found = fs.Files().find("doors/DOOR.SYS");
+    return found == fs.Files().end() ? "(no DOOR.SYS)" : found->second;
+  }
+
+  MemoryFs fs;
+  RecordingConsole console;
+};
+
+TEST_F(Conversion, WwivChainGivesTheDoorSysLineByLine) {
+  const std::string door = DoorSysFrom(CrLf(WwivChainLines()));
+  const std::vector<std::string> expected = WwivDoorSysLines();
+  size_t start = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("DOOR.SYS line " + std::to_string(i + 1));
+    const size_t end = door.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(door.substr(start, end - start), expected[i]);
+    start = end + 2;
+  }
+  EXPECT_EQ(start, door.size()) << "nothing after line 31";
+  EXPECT_EQ(console.Log(), "{clear}");
+}
+
+TEST_F(Conversion, DerivedAndCopiedLinesFollowChainTxt) {
+  struct Case {
+    std::string name;
+    std::map<int, std::string> chain;  // CHAIN.TXT lines changed from the WWIV fixture
+    std::map<int, std::string> door;   // DOOR.SYS lines expected to change with them
+    std::string extra = {};            // bytes after the 32 lines
+  };
+  const std::vector<Case> cases = {
+      {"port 2", {{21, "2"}}, {{1, "COM2:"}}},
+      {"port 0", {{21, "0"}}, {{1, "COM0:"}}},
+      {"port empty", {{21, ""}}, {{1, "COM0:"}}},
+      {"port not a number", {{21, "COM2"}}, {{1, "COM0:"}}},
+      {"port 10", {{21, "10"}}, {{1, "COM10:"}}},
+      {"port 19", {{21, "19"}}, {{1, "COM19:"}}},
+      {"port 10 with a fraction", {{21, "10.5"}}, {{1, "COM10:"}}},
+      {"port -1", {{21, "-1"}}, {{1, "COM1:"}}},
+      {"seconds 3600", {{16, "3600"}}, {{18, "3600"}, {19, " 60 "}}},
+      {"seconds 59", {{16, "59"}}, {{18, "59"}, {19, " 0 "}}},
+      {"seconds 90.5", {{16, "90.5"}}, {{18, "90.5"}, {19, " 1 "}}},
+      {"seconds empty", {{16, ""}}, {{18, ""}, {19, " 0 "}}},
+      {"seconds -30", {{16, "-30"}}, {{18, "-30"}, {19, "-1 "}}},
+      {"graphics 1", {{14, "1"}}, {{20, "GR"}}},
+      {"graphics blank 1", {{14, " 1"}}, {{20, "GR"}}},
+      {"graphics 1.0", {{14, "1.0"}}, {{20, "GR"}}},
+      {"graphics 1x", {{14, "1x"}}, {{20, "GR"}}},
+      {"graphics 0", {{14, "0"}}, {{20, "NG"}}},
+      {"graphics 2", {{14, "2"}}, {{20, "NG"}}},
+      {"graphics empty", {{14, ""}}, {{20, "NG"}}},
+      {"graphics yes", {{14, "yes"}}, {{20, "NG"}}},
+      {"line 30 empty", {{30, ""}}, {{3, ""}}},
+      {"lines after the 32nd", {}, {}, "33\r\nCOM9\r\n\r\n"},
+      {"a bare LF in the real name", {{3, "Jane\nDoe"}}, {{10, "JaneDoe"}}},
+      {"a bare LF and CR in the real name", {{3, "Jane\n\rDoe"}}, {{10, "JaneDoe"}}},
+      {"a bare LF before the data bits", {{30, "\n8N1"}}, {{3, "8"}}},
+      {"bytes kept as they are", {{3, "J\xe9r\xf4me \x1b[1m"}}, {{10, "J\xe9r\xf4me \x1b[1m"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    const std::string chain = CrLf(WithLines(WwivChainLines(), c.chain)) + c.extra;
+    EXPECT_EQ(DoorSysFrom(chain), CrLf(WithLines(WwivDoorSysLines(), c.door)));
+  }
+}
+
+TEST_F(Conversion, ChainWithUnixLineEndsGivesTheSameDoorSys) {
+  EXPECT_EQ(DoorSysFrom(JoinLines(WwivChainLines(), "\n")), CrLf(WwivDoorSysLines()));
+}
+
+TEST_F(Conversion, CommandTailNamesTheFilesByPlainJoining) {
+  struct Case {
+    std::string tail;
+    Files before;
+    std::string doorSys;
+  };
+  const std::string chain = CrLf(WwivChainLines());
+  const std::vector<Case> cases = {
+      {"temp\\ doors\\", {{"temp/chain.txt", chain}}, "doors/DOOR.SYS"},
+      {"TEMP\\ DOORS\\", {{"temp/CHAIN.TXT", chain}}, "doors/DOOR.SYS"},
+      {"temp/ doors/", {{"temp/Chain.Txt", chain}}, "doors/DOOR.SYS"},
+      {"   temp\\ doors\\", {{"temp/chain.txt", chain}}, "doors/DOOR.SYS"},
+      {"temp doors", {{"tempchain.txt", chain}}, "DOORSDOOR.SYS"},
+      {"temp\\  doors\\", {{"temp/chain.txt", chain}}, " doors/DOOR.SYS"},
+      {"temp\\ doors\\", {{"temp/chain.txt", chain}, {"doors/door.sys", "old"}}, "doors/door.sys"},
+      {"temp\\ doors\\", {{"temp/chain.txt", chain}, {"doors/DOOR.SYS", "old"}}, "doors/DOOR.SYS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    Reset();
+    for (const auto& [path, bytes] : c.before) fs.AddFile(path, bytes);
+    EXPECT_EQ(Convert(c.tail), 0);
+    Files expected = c.before;
+    expected[c.doorSys] = CrLf(WwivDoorSysLines());
+    EXPECT_EQ(fs.Files(), expected);
+  }
+}
+
+TEST_F(Conversion, UnusableCommandTailShowsTheUsageScreen) {
+  for (const std::string tail : {"", "   ", "temp\\", "temp\\ ", "  temp\\ "}) {
+    SCOPED_TRACE("[" + tail + "]");
+    Reset();
+    fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
+    fs.AddFile("DOOR.SYS", "old");
+    RecordingConsole screen;
+    EXPECT_EQ(ConvertChainToDoorSys(fs, screen, tail), 2);
+    EXPECT_EQ(screen.Log(), kUsageLog);
+    EXPECT_EQ(fs.Files(), (Files{{"temp/chain.txt", CrLf(WwivChainLines())}, {"DOOR.SYS", "old"}}));
+  }
+}
+
+TEST_F(Conversion, FailureLeavesNeitherDoorSysNorTemporaryFile) {
+  struct Case {
+    std::string name;
+    std::string tail;
+    std::string chain;  // bytes of temp/chain.txt; none when "missing"
+    long faultAt;       // the n-th change fails with "Disk full"; 0 for none
+    std::string failure;
+  };
+  const std::string chain = CrLf(WwivChainLines());
+  std::vector<std::string> lines31 = WwivChainLines();
+  lines31.pop_back();
+  // Changes of a run: 1 deleting the old DOOR.SYS, 2 creating the temporary file, 3 writing it,
+  // 4 renaming it.
+  const std::vector<Case> cases = {
+      {"missing CHAIN.TXT", "temp\\ doors\\", "missing", 0, "File not found"},
+      {"missing source directory", "nowhere\\ doors\\", chain, 0, "Path not found"},
+      {"31 lines", "temp\\ doors\\", CrLf(lines31), 0, "Input past end of file"},
+      {"empty CHAIN.TXT", "temp\\ doors\\", "", 0, "Input past end of file"},
+      {"missing target directory", "temp\\ nowhere\\", chain, 0, "Path not found"},
+      {"port beyond a single", "temp\\ doors\\", CrLf(WithLines(WwivChainLines(), {{21, "1E39"}})),
+       0, "Overflow"},
+      {"disk full creating", "temp\\ doors\\", chain, 2, "Disk full"},
+      {"disk full writing", "temp\\ doors\\", chain, 3, "Disk full"},
+      {"disk full renaming", "temp\\ doors\\", chain, 4, "Disk full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFs inner;
+    inner.AddDirectory("temp");
+    inner.AddDirectory("doors");
+    Files expected;
+    if (c.chain != "missing") {
+      inner.AddFile("temp/chain.txt", c.chain);
+      expected["temp/chain.txt"] = c.chain;
+    }
+    if (c.tail.ends_with(" doors\\")) inner.AddFile("doors/DOOR.SYS", "old");
+    FaultyFs faulty(inner, c.faultAt, FaultyFs::Mode::kFail);
+    try {
+      ConvertChainToDoorSys(faulty, console, c.tail);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Text(), c.failure);
+    }
+    EXPECT_EQ(inner.Files(), expected);
+  }
+}
+
+TEST_F(Conversion, ShortChainTxtNamesTheMissingLine) {
+  fs.AddFile("temp/chain.txt", "7\r\nSTARLORD\r\n");
+  try {
+    Convert("temp\\ doors\\");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Place(), "ReadChainLines, line 3");
+  }
+}
+
+TEST_F(Conversion, FailedDeletionOfTheOldDoorSysIsIgnored) {
+  fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
+  fs.AddFile("doors/DOOR.SYS", "old");
+  FaultyFs faulty(fs, 1, FaultyFs::Mode::kFail, "Path/File access error");
+  EXPECT_EQ(ConvertChainToDoorSys(faulty, console, "temp\\ doors\\"), 0);
+  EXPECT_EQ(fs.Files().at("doors/DOOR.SYS"), CrLf(WwivDoorSysLines()));
+  EXPECT_EQ(fs.Files().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,107 @@
+// Runs the built vdconv in a temporary board directory, as a board's door set-up would.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "conv/wwiv_chain.h"
+#include "support/test_support.h"
+
+namespace vd::test {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string kUsageText =
+    "VDCONV must be run with the path to CHAIN.TXT,\n"
+    "and the path to put DOOR.SYS on the command line.\n"
+    "Example: VDCONV C:\\WWIV\\ C:\\DOORS\\\n"
+    "The path to CHAIN.TXT must end with a '\\'\n"
+    "followed by a space, then the path where\n"
+    "DOOR.SYS is to be put is also ended with a '\\'\n"
+    "\n";
+
+std::string CrLf(const std::vector<std::string>& lines) { return JoinLines(lines, "\r\n"); }
+
+// A Linux board: lower-case directories, chain.txt in lower case as WWIV writes it there.
+class VdconvProgram : public testing::Test {
+ protected:
+  VdconvProgram() {
+    mkdir((board / "temp").c_str(), 0755);
+    mkdir((board / "doors").c_str(), 0755);
+  }
+
+  ProgramResult Run(const std::vector<std::string>& args) {
+    return RunProgram(VDCONV_PATH, args, board.Path());
+  }
+
+  TempDir board;
+};
+
+TEST_F(VdconvProgram, ConvertsWithUpperCasedPaths) {
+  const std::string chain = CrLf(WwivChainLines());
+  WriteFile(board / "temp/chain.txt", chain);
+  WriteFile(board / "doors/DOOR.SYS", "yesterday's caller\r\n");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"temp/", "doors/"},
+                                             {"TEMP\\", "DOORS\\"},
+                                             {board.Path() + "/temp/", board.Path() + "/doors/"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Snapshot(board.Path()),
+              (Files{{"temp/chain.txt", chain}, {"doors/DOOR.SYS", CrLf(WwivDoorSysLines())}}));
+  }
+}
+
+TEST_F(VdconvProgram, UsageScreenEndsWithStatusTwo) {
+  WriteFile(board / "temp/chain.txt", CrLf(WwivChainLines()));
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"temp/"}, {"temp/", ""}}) {
+    SCOPED_TRACE(args.size());
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, kUsageText);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Snapshot(board.Path()), (Files{{"temp/chain.txt", CrLf(WwivChainLines())}}));
+  }
+}
+
+TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
+  std::vector<std::string> lines31 = WwivChainLines();
+  lines31.pop_back();
+  struct Case {
+    std::string chain;  // temp/chain.txt; none when "missing"
+    std::string target;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"missing", "doors/", "File not found"},
+      {CrLf(lines31), "doors/", "Input past end of file"},
+      {CrLf(WwivChainLines()), "nowhere/", "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    Files expected;
+    std::remove((board / "temp/chain.txt").c_str());
+    if (c.chain != "missing") {
+      WriteFile(board / "temp/chain.txt", c.chain);
+      expected["temp/chain.txt"] = c.chain;
+    }
+    WriteFile(board / "doors/DOOR.SYS", "yesterday's caller\r\n");
+    if (c.target != "doors/") expected["doors/DOOR.SYS"] = "yesterday's caller\r\n";
+    const ProgramResult result = Run({"temp/", c.target});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(c.failure + " in module VDCONV at address ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(Snapshot(board.Path()), expected);
+  }
+}
+
+}  // namespace
+}  // namespace vd::test
