@@ -1,9 +1,42 @@
 #include "turn/growth.h"
 
+#include "text/extended.h"
+
 namespace vd {
+
+namespace {
+
+// 1.05 as the single nearest to it, widened to double: 1.0499999523162841796875.
+constexpr double kBaseFactor = static_cast<double>(1.05f);
+
+// floor(population x (rate / divisor + base factor)); a result beyond the field keeps the
+// nearest value it can hold.
+int32_t Grow(int32_t population, int32_t rate, double divisor) {
+  Extended factor = static_cast<Extended>(rate) / static_cast<Extended>(divisor);
+  factor = factor + static_cast<Extended>(kBaseFactor);
+  const Extended grown = static_cast<Extended>(population) * factor;
+  return SaturateInt32(Floor(grown));
+}
+
+}  // namespace
 
 void GrowPopulations(Run& run) {
   Progress(run, 10, "GrowPopulations", "Calculating System Populations");
+  for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
+    At(run, "GrowPopulations", "system", s);
+    ReadPlanet(run, s);
+    const int16_t owner = run.planet.owner;
+    if (IsEmpireNumber(run, owner)) {
+      ReadEmpire(run, owner);
+      if (!IsFreeSlot(run.empire.playerName)) {
+        run.planet.population = Grow(run.planet.population, run.planet.growthRate, 1000.0);
+      }
+    }
+    if (owner == 0) {
+      run.planet.population = Grow(run.planet.population, run.planet.growthRate, 2000.0);
+    }
+    WritePlanet(run, s);
+  }
 }
 
 }  // namespace vd

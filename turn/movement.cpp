@@ -1,7 +1,55 @@
 #include "turn/movement.h"
 
+#include <cstdint>
+
+#include "turn/battle.h"
+
 namespace vd {
 
-void MoveSquadrons(Run& run) { Progress(run, 13, "MoveSquadrons", "Moving Squadrons"); }
+void MoveSquadrons(Run& run) {
+  Progress(run, 13, "MoveSquadrons", "Moving Squadrons");
+  const double slots = run.squadronSlots;
+  for (long slot = 1; static_cast<double>(slot) <= slots; ++slot) {
+    At(run, "MoveSquadrons", "slot", slot);
+    ReadSquadron(run, slot);
+    if (run.squadron.owner <= 0) continue;
+    run.squadron.distance = static_cast<int16_t>(run.squadron.distance - run.squadron.speed);
+    if (run.squadron.distance <= 0) {
+      run.arrival.slot = slot;
+      run.arrival.owner = run.squadron.owner;
+      run.arrival.system = run.squadron.destination;
+      ArriveSquadron(run);
+    }
+    // After an arrival the working record is the cleared one, so the slot stays free.
+    WriteSquadron(run, slot);
+  }
+}
+
+void ArriveSquadron(Run& run) {
+  ReadPlanet(run, run.arrival.system);
+  if (run.planet.owner != run.arrival.owner) FightBattle(run);
+  // The owner as the battle left it: the attacker after a capture.
+  if (run.planet.owner == run.arrival.owner) ReinforceSystem(run);
+  ClearSquadron(run, run.arrival.slot);
+}
+
+void ReinforceSystem(Run& run) {
+  ReadSquadron(run, run.arrival.slot);
+  ReadPlanet(run, run.arrival.system);
+  for (int c = 1; c <= 6; ++c) {
+    int32_t sum = static_cast<int32_t>(run.planet.ships[c]) + run.squadron.ships[c];
+    // A count the field cannot hold keeps the largest it can.
+    if (sum > INT16_MAX) sum = INT16_MAX;
+    if (sum < 1) sum = 0;
+    run.planet.ships[c] = static_cast<int16_t>(sum);
+  }
+  WritePlanet(run, run.arrival.system);
+}
+
+void ClearSquadron(Run& run, long slot) {
+  ReadSquadron(run, slot);
+  run.squadron = Squadron{};
+  WriteSquadron(run, slot);
+}
 
 }  // namespace vd

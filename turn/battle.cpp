@@ -1,0 +1,135 @@
+#include "turn/battle.h"
+
+#include <string>
+
+#include "game/news.h"
+#include "game/safe_text.h"
+#include "text/extended.h"
+#include "text/number_text.h"
+#include "text/text_functions.h"
+#include "turn/combat.h"
+
+namespace vd {
+
+namespace {
+
+constexpr float kUndecided = 99999;
+
+// The working empire's name as it goes into a line: all 25 bytes, made safe to print.
+std::string EmpireNameText(const Run& run) { return SafeName(FieldText(run.empire.empireName)); }
+
+// Each ship present adds strength + floor((strength - 1) x r + 1), one draw per ship.
+void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<float, 7>& strength,
+                  float& pool) {
+  for (int c = 1; c <= 6; ++c) {
+    for (float k = 1; k <= ships[c]; ++k) {
+      const Extended r = static_cast<Extended>(run.random.Next());
+      const Extended s = static_cast<Extended>(strength[c]);
+      const Extended hit = s + Floor((s - 1) * r + 1);
+      pool = static_cast<float>(static_cast<Extended>(pool) + hit);
+    }
+  }
+}
+
+Extended Total(const std::array<float, 7>& ships) {
+  Extended total = 0;
+  for (int c = 1; c <= 6; ++c) total = total + static_cast<Extended>(ships[c]);
+  return total;
+}
+
+void Repel(Run& run, const std::string& s) {
+  const int16_t attacker = run.arrival.owner;
+  SendMessage(run, 0, attacker, " You were defeated at system #" + s);
+  ReadEmpire(run, attacker);
+  const std::string n = EmpireNameText(run);
+  AddNews(run, " @X0C" + n + " was defeated at system #" + s);
+  SetColour(run, 5);
+  run.console.WriteLine(" " + n + " was defeated at system #" + s);
+}
+
+// Removes an installation; its former owner, when an empire, has one fewer of that kind.
+void ClearInstallation(int16_t& flag, int16_t& count, bool formerIsEmpire) {
+  if (flag == 0) return;
+  flag = 0;
+  if (formerIsEmpire) count = static_cast<int16_t>(count - 1);
+}
+
+void Capture(Run& run, const std::string& s) {
+  const int16_t attacker = run.arrival.owner;
+  SendMessage(run, 0, attacker, " You captured system #" + s);
+  ReadEmpire(run, attacker);
+  std::string n = EmpireNameText(run);
+  AddNews(run, "@X0A System #" + s + " was captured by " + n + "@X0B");
+  SetColour(run, 4);
+  run.console.WriteLine(" System #" + s + " was captured by " + n);
+
+  Planet& planet = run.planet;
+  const int16_t formerOwner = planet.owner;
+  planet.owner = attacker;
+  const bool formerIsEmpire = IsEmpireNumber(run, formerOwner);
+  if (formerIsEmpire) ReadEmpire(run, formerOwner);
+  ClearInstallation(planet.shortRange, run.empire.shortRangeCount, formerIsEmpire);
+  ClearInstallation(planet.midRange, run.empire.midRangeCount, formerIsEmpire);
+  ClearInstallation(planet.longRange, run.empire.longRangeCount, formerIsEmpire);
+
+  // 1.01 as a single, held in double: 1.0099999904632568.
+  constexpr double kPopulationDivisor = static_cast<double>(1.01f);
+  const Extended population =
+      static_cast<Extended>(planet.population) / static_cast<Extended>(kPopulationDivisor) +
+      static_cast<Extended>(0.5);
+  planet.population = ToInt32(Floor(population), run.place.c_str());
+  planet.yieldFactor =
+      static_cast<float>(static_cast<Extended>(planet.yieldFactor) + static_cast<Extended>(-0.1f));
+  if (planet.yieldFactor < 1) planet.yieldFactor = 1;
+  for (int c = 1; c <= 6; ++c) planet.ships[c] = 0;
+  WritePlanet(run, run.arrival.system);
+
+  ReadSquadron(run, run.arrival.slot);
+  for (int c = 1; c <= 6; ++c) {
+    run.squadron.ships[c] = ToInt16(run.attackerShips[c], run.place.c_str());
+  }
+  WriteSquadron(run, run.arrival.slot);
+
+  if (formerIsEmpire) {
+    WriteEmpire(run, formerOwner);
+    ReadEmpire(run, attacker);
+    n = EmpireNameText(run);
+    SendMessage(run, 0, formerOwner, " System #" + s + " was taken by " + n);
+  }
+}
+
+}  // namespace
+
+void FightBattle(Run& run) {
+  SetColour(run, 12);
+  run.console.TabTo(5);
+  run.console.Write("Battle!");
+
+  float attackerDamage = 0;
+  float defenderDamage = 0;
+  float winner = kUndecided;
+  ReadSquadron(run, run.arrival.slot);
+  ReadPlanet(run, run.arrival.system);
+  for (int c = 1; c <= 6; ++c) {
+    run.attackerShips[c] = run.squadron.ships[c];
+    run.defenderShips[c] = run.planet.ships[c];
+  }
+
+  do {
+    GatherDamage(run, run.attackerShips, run.attackStrength, attackerDamage);
+    GatherDamage(run, run.defenderShips, run.defenceStrength, defenderDamage);
+    if (Total(run.defenderShips) < 1) winner = run.arrival.owner;
+    // Tested second: when both sides are empty the defender wins.
+    if (Total(run.attackerShips) < 1) winner = run.planet.owner;
+    if (winner == kUndecided) CombatRounds(run, attackerDamage, defenderDamage);
+  } while (winner == kUndecided);
+
+  const std::string s = NumberText(static_cast<int32_t>(run.arrival.system));
+  if (winner == run.planet.owner) {
+    Repel(run, s);
+  } else if (winner == run.arrival.owner) {
+    Capture(run, s);
+  }
+}
+
+}  // namespace vd
