@@ -1,9 +1,100 @@
 #include "standings/statistics.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "standings/owners.h"
+#include "text/extended.h"
+
 namespace vd {
+
+namespace {
+
+// One empire's totals as the galaxy gives them. Sums are exact and stored as the nearest value
+// the field holds; the range counts are kept as stored, clamped after every addition.
+struct Totals {
+  int64_t population = 0;
+  int64_t systems = 0;
+  std::array<int64_t, 7> ships{};
+  int16_t shortRange = 0;
+  int16_t midRange = 0;
+  int16_t longRange = 0;
+  int64_t assets = 0;
+};
+
+// Adds one system's installation value to a count, as stored, never below 0.
+void AddInstallations(int16_t& count, int16_t value) {
+  count = SaturateInt16(static_cast<Extended>(count) + value);
+  if (count < 1) count = 0;
+}
+
+float RoundRating(float rating) {
+  float t = static_cast<float>(static_cast<Extended>(rating) * 10.0f);
+  t = static_cast<float>(Floor(static_cast<Extended>(t) + 0.5f));
+  return static_cast<float>(static_cast<Extended>(t) / 10.0f);
+}
+
+// One pass over the squadron slots and one over the systems, in ascending order, so every
+// empire's range counts see its systems in the same order as a walk per empire would.
+std::vector<Totals> GatherTotals(Run& run) {
+  const long owners = OwnerRange(run);
+  std::vector<Totals> totals(static_cast<size_t>(owners) + 1);
+  for (long q = 1; static_cast<double>(q) <= run.squadronSlots; ++q) {
+    At(run, "UpdateEmpireStats", "squadron", q);
+    ReadSquadron(run, q);
+    const long owner = run.squadron.owner;
+    if (owner < 1 || owner > owners) continue;
+    Totals& t = totals[static_cast<size_t>(owner)];
+    for (size_t i = 1; i <= 6; ++i) t.ships[i] += run.squadron.ships[i];
+  }
+  for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
+    At(run, "UpdateEmpireStats", "system", s);
+    ReadPlanet(run, s);
+    const long owner = run.planet.owner;
+    if (owner < 1 || owner > owners) continue;
+    Totals& t = totals[static_cast<size_t>(owner)];
+    t.population += run.planet.population;
+    t.systems += 1;
+    for (size_t i = 1; i <= 6; ++i) t.ships[i] += run.planet.ships[i];
+    AddInstallations(t.shortRange, run.planet.shortRange);
+    AddInstallations(t.midRange, run.planet.midRange);
+    AddInstallations(t.longRange, run.planet.longRange);
+    t.assets += run.planet.assets;
+  }
+  return totals;
+}
+
+}  // namespace
 
 void UpdateEmpireStats(Run& run) {
   Progress(run, 14, "UpdateEmpireStats", "Updating Empire Stats");
+  run.conqueror = 0;
+  const std::vector<Totals> totals = GatherTotals(run);
+  const Totals none;
+  for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
+    At(run, "UpdateEmpireStats", "empire", e);
+    ReadEmpire(run, e);
+    const Totals& t =
+        static_cast<size_t>(e) < totals.size() ? totals[static_cast<size_t>(e)] : none;
+    Empire& empire = run.empire;
+    empire.population = SaturateInt32(static_cast<Extended>(t.population));
+    empire.systemCount = SaturateInt16(static_cast<Extended>(t.systems));
+    for (size_t i = 1; i <= 6; ++i)
+      empire.ships[i] = SaturateInt16(static_cast<Extended>(t.ships[i]));
+    empire.shortRangeCount = t.shortRange;
+    empire.midRangeCount = t.midRange;
+    empire.longRangeCount = t.longRange;
+    empire.assetTotal = SaturateInt16(static_cast<Extended>(t.assets));
+    empire.dailyAllowance = 10;
+    empire.rating = RoundRating(empire.rating);
+    // The empire that owns every system; with no systems at all every empire does, and the last
+    // one stays.
+    if (static_cast<double>(t.systems) == static_cast<double>(run.config.numSystems)) {
+      run.conqueror = static_cast<int16_t>(e);
+    }
+    WriteEmpire(run, e);
+  }
 }
 
 }  // namespace vd

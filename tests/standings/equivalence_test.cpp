@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "literal_standings.h"
+#include "standings/bulletins.h"
+#include "standings/elimination.h"
+#include "standings/scores.h"
+#include "standings/statistics.h"
+#include "standings_fixture.h"
+
+namespace vd::test {
+namespace {
+
+// Random galaxies with what the phases must get right: owners out of range, negative
+// installation values and ship counts, sums past the fields, the markers, ties and huge scores.
+class GalaxyMaker {
+ public:
+  explicit GalaxyMaker(uint32_t seed) : random_(seed) {}
+
+  void Fill(Galaxy& a, Galaxy& b) {
+    const long empires = Pick(1, Chance(10) ? 60 : 14);
+    long systems = Pick(0, Chance(10) ? 120 : 25);
+    if (Chance(15)) systems = 0;
+    const float fraction = Chance(10) ? 0.5f : 0.0f;
+    for (Galaxy* g : {&a, &b}) {
+      g->config.numEmpires = static_cast<float>(empires) + fraction;
+      g->config.numSystems = static_cast<float>(systems) + fraction;
+      g->config.plainName = "BULL.TXT";
+      g->config.ansiName = "BULL.ANS";
+    }
+    const long emperor = Chance(15) ? Pick(1, empires) : 0;  // owns everything
+    const long files = empires + Pick(0, 3);                 // records past NumEmpires
+    for (long e = 1; e <= files; ++e) {
+      if (Chance(5)) continue;  // no record
+      const Empire empire = RandomEmpire();
+      a.Put(e, empire);
+      b.Put(e, empire);
+    }
+    for (long s = 1; s <= systems + 2; ++s) {
+      const Planet p = RandomPlanet(emperor != 0 ? static_cast<int16_t>(emperor) : Owner(empires));
+      a.Put(s, p);
+      b.Put(s, p);
+    }
+    for (long q = 1; q <= empires * 30 + 2; ++q) {
+      if (!Chance(30)) continue;
+      Squadron sq;
+      sq.owner = Owner(empires);
+      for (size_t i = 1; i <= 6; ++i) sq.ships[i] = Ships();
+      a.Put(q, sq);
+      b.Put(q, sq);
+    }
+    if (Chance(80)) {
+      const long slots = Pick(0, empires * 10 + 3);
+      for (long m = 1; m <= slots; ++m) {
+        Message msg =
+            MessageTo(static_cast<int16_t>(Pick(-2, 5)), Chance(30) ? 0 : Owner(empires + 3),
+                      std::string("m").append(std::to_string(m)));
+        a.Put(m, msg);
+        b.Put(m, msg);
+      }
+    }
+  }
+
+ private:
+  long Pick(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
+  bool Chance(int percent) { return Pick(1, 100) <= percent; }
+  int16_t Owner(long empires) {
+    if (Chance(10)) return static_cast<int16_t>(Pick(-3, 0));
+    if (Chance(5)) return static_cast<int16_t>(empires + Pick(1, 3));
+    return static_cast<int16_t>(Pick(1, empires));
+  }
+  int16_t Ships() {
+    if (Chance(5)) return static_cast<int16_t>(Pick(-32768, 32767));
+    if (Chance(5)) return static_cast<int16_t>(Pick(-5, -1));
+    return static_cast<int16_t>(Pick(0, 40));
+  }
+  int16_t Installation() {
+    if (Chance(5)) return static_cast<int16_t>(Pick(-32768, 32767));
+    return static_cast<int16_t>(Pick(-2, 2));
+  }
+  Empire RandomEmpire() {
+    static const char* const kPlayers[] = {"Ann",        "EMPTY", "Eliminated", "EMPTYx",
+                                           "ELIMINATED", "Bob",   "Cy"};
+    static const char* const kNames[] = {"Alpha",    "",       "Eliminated", "Eliminated Ones",
+                                         "EMPTY  x", "EMPTYx", "Beta\r\n",   "Gamma"};
+    Empire e = MakeEmpire(kPlayers[Pick(0, 6)], kNames[Pick(0, 7)]);
+    e.rating = static_cast<float>(Pick(-300, 300)) / 20.0f;
+    e.score = Chance(20) ? static_cast<int32_t>(Pick(-2147483647 - 1, 2147483647))
+                         : static_cast<int32_t>(Chance(50) ? Pick(0, 5) : 16777216 + Pick(0, 3));
+    e.population = static_cast<int32_t>(Pick(0, 1000));
+    e.systemCount = static_cast<int16_t>(Pick(0, 9));
+    e.ships[1] = 7;
+    e.preserved = static_cast<uint8_t>(Pick(0, 255));
+    return e;
+  }
+  Planet RandomPlanet(int16_t owner) {
+    Planet p = OwnedBy(owner);
+    p.population = Chance(10) ? static_cast<int32_t>(Pick(-2147483647 - 1, 2147483647))
+                              : static_cast<int32_t>(Pick(0, 50000));
+    for (size_t i = 1; i <= 6; ++i) p.ships[i] = Ships();
+    p.shortRange = Installation();
+    p.midRange = Installation();
+    p.longRange = Installation();
+    p.assets = Installation();
+    return p;
+  }
+
+  std::mt19937 random_;
+};
+
+void Bulletins(vd::Run& run, bool literal) {
+  if (run.conqueror > 0) {
+    MakeVictoryBulletins(run, run.config.plainName, run.config.ansiName, run.conqueror);
+  } else if (literal) {
+    LiteralMakeStandingsBulletins(run, run.config.plainName, run.config.ansiName);
+  } else {
+    MakeStandingsBulletins(run, run.config.plainName, run.config.ansiName);
+  }
+}
+
+TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
+  int conquered = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE(seed);
+    Galaxy fast(1, 0);
+    Galaxy literal(1, 0);
+    GalaxyMaker(seed).Fill(fast, literal);
+
+    vd::Run& f = fast.Start();
+    EliminateEmpires(f);
+    UpdateEmpireStats(f);
+    CalculateScores(f);
+    Bulletins(f, false);
+
+    vd::Run& l = literal.Start();
+    LiteralEliminateEmpires(l);
+    LiteralUpdateEmpireStats(l);
+    CalculateScores(l);
+    Bulletins(l, true);
+
+    ASSERT_EQ(f.conqueror, l.conqueror);
+    if (f.conqueror > 0) ++conquered;
+    EXPECT_EQ(fast.console.Text(), literal.console.Text());
+    ASSERT_EQ(fast.Files(), literal.Files());
+  }
+  EXPECT_GT(conquered, 20);
+}
+
+TEST(StandingsEquivalence, TopTenEqualsTheFullSortOnTiedAndHugeScores) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const long empires = std::uniform_int_distribution<long>(1, 40)(random);
+    Galaxy fast(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
+    Galaxy literal(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
+    const int32_t pool[] = {
+        0,         1,         -1, 5, 16777216, 16777217, 16777218, 2147483647, -2147483647 - 1,
+        999999999, 1000000000};
+    for (long e = 1; e <= empires; ++e) {
+      Empire x = MakeEmpire(random() % 6 == 0 ? "Eliminated" : "Ann",
+                            std::string("N").append(std::to_string(e)));
+      x.score = pool[random() % 11];
+      fast.Put(e, x);
+      literal.Put(e, x);
+    }
+    MakeStandingsBulletins(fast.Start(), "S.TXT", "S.ANS");
+    LiteralMakeStandingsBulletins(literal.Start(), "S.TXT", "S.ANS");
+    ASSERT_EQ(fast.Files(), literal.Files());
+  }
+}
+
+TEST(StandingsEquivalence, ALargeGalaxyTakesOnePassPerPhase) {
+  // 2,000 empires and 20,000 systems: nested walks would read 1.2 billion records.
+  Galaxy galaxy(2000, 20000);
+  for (long s = 1; s <= 20000; ++s) galaxy.Put(s, OwnedBy(static_cast<int16_t>(s % 1999)));
+  for (long m = 1; m <= 20000; m += 3)
+    galaxy.Put(m, MessageTo(1, static_cast<int16_t>(m % 2000), "x"));
+  vd::Run& run = galaxy.Start();
+  EliminateEmpires(run);
+  UpdateEmpireStats(run);
+  CalculateScores(run);
+  MakeStandingsBulletins(run, "S.TXT", "");
+  EXPECT_EQ(galaxy.EmpireAfter(1999).playerName, MakeEmpire("Eliminated", "").playerName);
+  EXPECT_EQ(galaxy.EmpireAfter(2000).systemCount, 0);
+  EXPECT_EQ(galaxy.EmpireAfter(5).systemCount, 11);
+}
+
+}  // namespace
+}  // namespace vd::test
