@@ -93,10 +93,15 @@ TEST(ReadNumber, ItemsEndAtBlankCommaOrCr) {
     std::vector<double> numbers;
   };
   const std::vector<Case> cases = {
-      {"1,2, 3\r\n", {1, 2, 3}},  {"  42  \r\n7", {42, 7}}, {"\r\n7\r\n", {0, 7}},
-      {"3\r4", {3, 4}},           {"1\n2\r\n5", {12, 5}},  // a CR elsewhere, so the LF is not a
-                                                           // line end
-      {"&H1F\r\n2.5", {31, 2.5}}, {"-1.5E2 ,8", {-150, 8}}, {"12abc,4", {12, 4}},
+      {"1,2, 3\r\n", {1, 2, 3}},
+      {"  42  \r\n7", {42, 7}},
+      {"\r\n7\r\n", {0, 7}},
+      {"3\r4", {3, 4}},
+      {"1\n2\r\n5", {12, 5}},  // a CR elsewhere, so the LF is not a
+                               // line end
+      {"&H1F\r\n2.5", {31, 2.5}},
+      {"-1.5E2 ,8", {-150, 8}},
+      {"12abc,4", {12, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# One look at vdnight at work: a fresh galaxy, three game months, the standings bulletin.
+set -euo pipefail
+cd "$(dirname "$0")"
+BUILD_DIR=${BUILD_DIR:-build}
+
+echo "Building vdnight and vdtool in $BUILD_DIR ..."
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target vdnight vdtool >/dev/null
+
+vdtool=$(cd "$BUILD_DIR" && pwd)/vdtool
+vdnight=$(cd "$BUILD_DIR" && pwd)/vdnight
+galaxy=$(mktemp -d "${TMPDIR:-/tmp}/vorandia-demo.XXXXXX")
+trap 'rm -rf "$galaxy"' EXIT
+
+"$vdtool" new "$galaxy/game" --seed "${SEED:-3001}"
+echo
+"$vdtool" check "$galaxy/game"
+
+for month in 1 2 3; do
+  echo
+  echo "=== Month $month ==="
+  (cd "$galaxy/game" && "$vdnight" vorandia.cfg)
+done
+
+echo
+if [ -f "$galaxy/game/vdbull.txt" ]; then
+  cat "$galaxy/game/vdbull.txt"
+else
+  echo "(no bulletin written)"
+fi
+echo
+"$vdtool" show "$galaxy/game" empires

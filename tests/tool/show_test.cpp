@@ -1,0 +1,268 @@
+#include "tool/show.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "text/text_functions.h"
+#include "tool/crafted_game.h"
+#include "tool/json_reader.h"
+#include "tool/new_game.h"
+#include "tool/tool_run.h"
+
+namespace vd {
+namespace {
+
+using test::CraftedGame;
+using test::Json;
+using test::ParseJson;
+using test::TempDir;
+using test::Tool;
+
+template <typename Record>
+std::vector<Record> Decoded(const GameFiles& files, const std::string& name) {
+  for (const auto& [n, bytes] : files) {
+    if (n != name) continue;
+    std::vector<Record> records;
+    for (size_t at = 0; at < bytes.size(); at += Record::kLength) {
+      records.push_back(Record::Decode(bytes.substr(at, Record::kLength)));
+    }
+    return records;
+  }
+  return {};
+}
+
+std::string Trimmed(const std::string& field) {
+  return field.substr(0, field.find_last_not_of(' ') + 1);
+}
+
+void ExpectShips(const Json& json, const std::array<int16_t, 7>& ships) {
+  ASSERT_EQ(json.items.size(), 6u);
+  for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(json[c - 1].number, ships[c]) << "class " << c;
+}
+
+class ShowNewGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = MakeNewGame({.systems = 25, .empires = 6, .players = 4, .seed = 99});
+    CreateGame(dir_.Path(), files_);
+  }
+  Json ShowJson(const std::string& section) {
+    const auto result = Tool({"show", dir_.Path(), section, "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return ParseJson(result.out);
+  }
+  TempDir dir_;
+  GameFiles files_;
+};
+
+TEST_F(ShowNewGame, JsonGivesBackTheEmpiresAndDateWritten) {
+  const auto result = Tool({"show", dir_.Path(), "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Json json = ParseJson(result.out);
+  EXPECT_FALSE(json.Has("systems"));
+  EXPECT_EQ(json["counts"]["from"].text, "configuration");
+  EXPECT_EQ(json["date"]["month"].number, 12);
+  EXPECT_EQ(json["date"]["year"].number, 3000);
+  EXPECT_EQ(json["date"]["monthsRun"].number, 0);
+
+  const auto empires = Decoded<Empire>(files_, kEmpireFile);
+  ASSERT_EQ(json["empires"].items.size(), empires.size());
+  for (size_t i = 0; i < empires.size(); ++i) {
+    SCOPED_TRACE("empire " + std::to_string(i + 1));
+    const Json& j = json["empires"][i];
+    const Empire& e = empires[i];
+    EXPECT_EQ(j["number"].number, double(i + 1));
+    EXPECT_EQ(j["status"].text, i < 4 ? "active" : "free");
+    EXPECT_EQ(j["playerName"].text, Trimmed(FieldText(e.playerName)));
+    EXPECT_EQ(j["empireName"].text, Trimmed(FieldText(e.empireName)));
+    EXPECT_EQ(j["lastPlayed"].number, e.lastPlayed);
+    EXPECT_EQ(j["rating"].number, e.rating);
+    EXPECT_EQ(j["population"].number, e.population);
+    EXPECT_EQ(j["systemCount"].number, e.systemCount);
+    EXPECT_EQ(j["dailyAllowance"].number, e.dailyAllowance);
+    EXPECT_EQ(j["resource1"].number, e.resource1);
+    EXPECT_EQ(j["resource2"].number, e.resource2);
+    ExpectShips(j["ships"], e.ships);
+    EXPECT_EQ(j["shortRangeCount"].number, e.shortRangeCount);
+    EXPECT_EQ(j["midRangeCount"].number, e.midRangeCount);
+    EXPECT_EQ(j["longRangeCount"].number, e.longRangeCount);
+    EXPECT_EQ(j["assetTotal"].number, e.assetTotal);
+    EXPECT_EQ(j["score"].number, e.score);
+  }
+}
+
+TEST_F(ShowNewGame, JsonGivesBackTheSystemsWritten) {
+  const Json json = ShowJson("systems");
+  const auto planets = Decoded<Planet>(files_, kPlanetFile);
+  ASSERT_EQ(json["systems"].items.size(), planets.size());
+  for (size_t i = 0; i < planets.size(); ++i) {
+    SCOPED_TRACE("system " + std::to_string(i + 1));
+    const Json& j = json["systems"][i];
+    const Planet& p = planets[i];
+    EXPECT_EQ(j["owner"].number, p.owner);
+    EXPECT_EQ(j["population"].number, p.population);
+    EXPECT_EQ(j["growthRate"].number, p.growthRate);
+    EXPECT_EQ(static_cast<float>(j["yield1"].number), p.yield1);
+    EXPECT_EQ(static_cast<float>(j["yield2"].number), p.yield2);
+    EXPECT_EQ(static_cast<float>(j["yieldFactor"].number), p.yieldFactor);
+    ExpectShips(j["ships"], p.ships);
+    EXPECT_EQ(j["shortRange"].number, p.shortRange);
+    EXPECT_EQ(j["midRange"].number, p.midRange);
+    EXPECT_EQ(j["longRange"].number, p.longRange);
+    EXPECT_EQ(j["assets"].number, p.assets);
+    EXPECT_EQ(j["preserved"].text, std::string(48, '0'));
+  }
+}
+
+TEST_F(ShowNewGame, JsonGivesBackTheSquadronsInFlight) {
+  const Json json = ShowJson("squadrons");
+  const auto slots = Decoded<Squadron>(files_, kSquadronFile);
+  size_t next = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].owner <= 0) continue;
+    SCOPED_TRACE("slot " + std::to_string(i + 1));
+    ASSERT_LT(next, json["squadrons"].items.size());
+    const Json& j = json["squadrons"][next++];
+    const Squadron& q = slots[i];
+    EXPECT_EQ(j["slot"].number, double(i + 1));
+    EXPECT_EQ(j["owner"].number, q.owner);
+    EXPECT_EQ(j["distance"].number, q.distance);
+    EXPECT_EQ(j["destination"].number, q.destination);
+    EXPECT_EQ(j["speed"].number, q.speed);
+    ExpectShips(j["ships"], q.ships);
+  }
+  EXPECT_EQ(next, 12u);
+  EXPECT_EQ(json["squadrons"].items.size(), next);
+}
+
+TEST(Show, StoredBytesReachTheTerminalSafely) {
+  TempDir dir;
+  CraftedGame g = CraftedGame::Small();
+  StoreField(g.empires[0].playerName, "R\xC9\xCD\xBB\x1b[31m\"q\\");
+  Message m;
+  m.from = 0;
+  m.to = 1;
+  StoreField(m.text, "System # 3 \xB3 taken\x07");
+  g.messages.push_back(m);
+  g.WriteTo(dir.Path());
+
+  const auto table = Tool({"show", dir.Path(), "empires"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(table.out.find("R╔═╗?[31m\"q\\  Red"), std::string::npos) << table.out;
+
+  const auto json = Tool({"show", dir.Path(), "empires", "--json"});
+  EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(ParseJson(json.out)["empires"][0]["playerName"].text, "R╔═╗\x1b[31m\"q\\");
+
+  const auto messages = Tool({"show", dir.Path(), "messages", "--json"});
+  EXPECT_EQ(ParseJson(messages.out)["messages"][0]["text"].text, "System # 3 │ taken\x07");
+  const auto messageTable = Tool({"show", dir.Path(), "messages"});
+  EXPECT_NE(messageTable.out.find("game   1  System # 3 │ taken?\n"), std::string::npos)
+      << messageTable.out;
+}
+
+TEST(Show, TablesOfSquadronsAndEmpires) {
+  TempDir dir;
+  CraftedGame g = CraftedGame::Small();
+  g.squadrons[2] = {
+      .owner = 1, .distance = 4, .destination = 3, .speed = 4, .ships = {0, 5, 1, 0, 0, 0, 0}};
+  g.squadrons[40] = {
+      .owner = 2, .distance = 10, .destination = 4, .speed = 3, .ships = {0, 12, 0, 0, 0, 0, 2}};
+  g.squadrons[41] = {.owner = 2, .distance = 10, .destination = 1, .speed = 0, .ships = {}};
+  StoreField(g.empires[1].playerName, "Eliminated");
+  g.WriteTo(dir.Path());
+
+  const auto squadrons = Tool({"show", dir.Path(), "squadrons"});
+  EXPECT_EQ(squadrons.status, 0);
+  EXPECT_EQ(squadrons.out,
+            dir.Path() +
+                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from "
+                "the configuration)\n"
+                "Squadrons: 3 in flight, 57 free slots\n"
+                "Slot  Owner  Destination  Distance  Speed  Arrives    Ships F/D/L/H/B/A\n"
+                "   3      1            3         4      4  next run         5/1/0/0/0/0\n"
+                "  41      2            4        10      3  in 4 runs       12/0/0/0/0/2\n"
+                "  42      2            1        10      0  never            0/0/0/0/0/0\n");
+
+  const auto empires = Tool({"show", dir.Path()});
+  EXPECT_EQ(empires.out,
+            dir.Path() +
+                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from the "
+                "configuration)\n"
+                "Date: month 12 (December), year 3000, months run 0\n"
+                "Empires:\n"
+                "#  Status      Player      Empire  Last  Systems  Population  Resource1  "
+                "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
+                "1  active      Ann         Red        0        1           0         60         "
+                "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
+                "2  eliminated  Eliminated  Blue       0        1           0         60         "
+                "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n");
+}
+
+TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
+  struct Case {
+    std::string config;
+    size_t systems;
+    std::string from;
+  };
+  const std::vector<Case> cases = {
+      {"", 4, "file sizes"},
+      {CraftedGame::Config("3", "2"), 3, "configuration"},
+      {CraftedGame::Config("6", "2"), 6, "configuration"},  // records past the end read as zeros
+      {"too\r\nshort\r\n", 4, "file sizes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    TempDir dir;
+    CraftedGame g = CraftedGame::Small();
+    g.config = c.config;
+    g.WriteTo(dir.Path());
+    const Json json = ParseJson(Tool({"show", dir.Path(), "systems", "--json"}).out);
+    EXPECT_EQ(json["counts"]["from"].text, c.from);
+    ASSERT_EQ(json["systems"].items.size(), c.systems);
+    if (c.systems > 4) {
+      EXPECT_EQ(json["systems"][4]["population"].number, 0);
+    }
+  }
+}
+
+TEST(Show, ConfigOptionNamesTheConfiguration) {
+  TempDir dir;
+  CraftedGame g = CraftedGame::Small();
+  g.config.clear();
+  g.WriteTo(dir.Path());
+  test::WriteFile(dir / "other.cfg", CraftedGame::Config("2", "1"));
+  const Json json =
+      ParseJson(Tool({"show", dir.Path(), "empires", "--json", "--config", dir / "OTHER.CFG"}).out);
+  EXPECT_EQ(json["counts"]["systems"].number, 2);
+  EXPECT_EQ(json["empires"].items.size(), 1u);
+}
+
+TEST(Show, BadRequests) {
+  TempDir dir;
+  CraftedGame::Small().WriteTo(dir.Path());
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"show"}, 2},
+      {{"show", dir.Path(), "planets"}, 2},
+      {{"show", dir.Path(), "empires", "systems"}, 2},
+      {{"show", dir.Path(), "--colour"}, 2},
+      {{"show", dir.Path(), "--config"}, 2},
+      {{"show", dir / "missing"}, 1},
+      {{"show", dir.Path(), "--config", dir / "missing.cfg"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto result = Tool(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace vd

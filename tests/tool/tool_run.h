@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tool/vdtool.h"
+
+namespace vd::test {
+
+struct ToolResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// vdtool in this process, with its output caught.
+inline ToolResult Tool(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ToolResult result;
+  result.status = RunTool(args, out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+}  // namespace vd::test

@@ -1,0 +1,159 @@
+#include "tool/arguments.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace vd {
+
+namespace {
+
+// A whole decimal number in lo..hi, nothing else on the argument.
+int64_t WholeNumber(const std::string& option, const std::string& text, int64_t lo, int64_t hi) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    throw UsageError(option + " needs a whole number, not '" + text + "'");
+  }
+  if (value < lo || value > hi) {
+    throw UsageError(option + " must be " + std::to_string(lo) + ".." + std::to_string(hi) +
+                     ", not " + text);
+  }
+  return value;
+}
+
+// The options of a command: "--name value" or "--name=value"; anything else is a word.
+class Words {
+ public:
+  Words(const std::vector<std::string>& args, size_t from) : args_(args), next_(from) {}
+
+  bool Done() const { return next_ >= args_.size(); }
+  const std::string& Peek() const { return args_[next_]; }
+  std::string Take() { return args_[next_++]; }
+
+  // The value of an option that needs one; `word` is the option as given.
+  std::string Value(const std::string& word, const std::string& name) {
+    const size_t eq = word.find('=');
+    if (eq != std::string::npos) return word.substr(eq + 1);
+    if (Done()) throw UsageError(name + " needs a value");
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t next_;
+};
+
+std::string OptionName(const std::string& word) { return word.substr(0, word.find('=')); }
+
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+void ParseNew(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    const std::string name = OptionName(word);
+    if (!IsOption(word)) {
+      positional.push_back(word);
+    } else if (name == "--systems") {
+      command.game.systems = int(WholeNumber(name, words.Value(word, name), 1, 32767));
+    } else if (name == "--empires") {
+      command.game.empires = int(WholeNumber(name, words.Value(word, name), 1, 1000));
+    } else if (name == "--players") {
+      command.game.players = int(WholeNumber(name, words.Value(word, name), 0, 1000));
+    } else if (name == "--seed") {
+      command.game.seed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
+      command.seedGiven = true;
+    } else {
+      throw UsageError("unknown option for new: " + word);
+    }
+  }
+  if (positional.size() != 1) throw UsageError("new needs exactly one directory");
+  command.dir = positional[0];
+  if (command.game.players > command.game.empires) {
+    throw UsageError("--players (" + std::to_string(command.game.players) +
+                     ") cannot exceed --empires (" + std::to_string(command.game.empires) + ")");
+  }
+  if (command.game.players > command.game.systems) {
+    throw UsageError("--players (" + std::to_string(command.game.players) +
+                     ") cannot exceed --systems (" + std::to_string(command.game.systems) +
+                     "): every player needs a home system");
+  }
+}
+
+ShowSection SectionNamed(const std::string& word) {
+  if (word == "date") return ShowSection::kDate;
+  if (word == "empires") return ShowSection::kEmpires;
+  if (word == "systems") return ShowSection::kSystems;
+  if (word == "squadrons") return ShowSection::kSquadrons;
+  if (word == "messages") return ShowSection::kMessages;
+  throw UsageError("unknown section '" + word +
+                   "' (date, empires, systems, squadrons or messages)");
+}
+
+void ParseShow(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    const std::string name = OptionName(word);
+    if (!IsOption(word)) {
+      positional.push_back(word);
+    } else if (word == "--json") {
+      command.json = true;
+    } else if (name == "--config") {
+      command.config = words.Value(word, name);
+    } else {
+      throw UsageError("unknown option for show: " + word);
+    }
+  }
+  if (positional.empty()) throw UsageError("show needs a directory");
+  if (positional.size() > 2) throw UsageError("show takes a directory and one section");
+  command.dir = positional[0];
+  if (positional.size() == 2) command.section = SectionNamed(positional[1]);
+}
+
+void ParseCheck(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    if (IsOption(word)) throw UsageError("unknown option for check: " + word);
+    positional.push_back(word);
+  }
+  if (positional.empty() || positional.size() > 2) {
+    throw UsageError("check needs a directory and, optionally, a configuration file");
+  }
+  command.dir = positional[0];
+  if (positional.size() == 2) command.config = positional[1];
+}
+
+}  // namespace
+
+ToolCommand ParseArguments(const std::vector<std::string>& args) {
+  ToolCommand command;
+  if (args.empty()) throw UsageError("no command given");
+  const std::string& first = args[0];
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return command;
+  }
+  if (first == "help") return command;
+  if (first == "--version") {
+    command.action = ToolAction::kVersion;
+    return command;
+  }
+  Words words(args, 1);
+  if (first == "new") {
+    command.action = ToolAction::kNew;
+    ParseNew(words, command);
+  } else if (first == "show") {
+    command.action = ToolAction::kShow;
+    ParseShow(words, command);
+  } else if (first == "check") {
+    command.action = ToolAction::kCheck;
+    ParseCheck(words, command);
+  } else {
+    throw UsageError("unknown command '" + first + "'");
+  }
+  return command;
+}
+
+}  // namespace vd

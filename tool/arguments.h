@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tool/new_game.h"
+
+namespace vd {
+
+// A command line vdtool cannot act on; the message says why (exit status 2).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class ToolAction { kHelp, kVersion, kNew, kShow, kCheck };
+
+enum class ShowSection { kDefault, kDate, kEmpires, kSystems, kSquadrons, kMessages };
+
+struct ToolCommand {
+  ToolAction action = ToolAction::kHelp;
+  std::string dir;
+
+  // new
+  NewGameOptions game;
+  bool seedGiven = false;
+
+  // show
+  ShowSection section = ShowSection::kDefault;
+  bool json = false;
+  std::optional<std::string> config;  // show --config FILE, check's CONFIG
+};
+
+// Throws UsageError on anything it does not understand.
+ToolCommand ParseArguments(const std::vector<std::string>& args);
+
+}  // namespace vd

@@ -1,0 +1,147 @@
+#include <algorithm>
+#include <string_view>
+
+#include "platform/paths.h"
+#include "text/extended.h"
+#include "tool/check.h"
+#include "tool/cp437.h"
+#include "tool/format.h"
+
+namespace vd {
+
+namespace {
+
+// Walks the configuration's bytes the way vdnight reads them, to see what the readers leave
+// on a number line: vdnight takes any text after the number as the start of the next line.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string bytes) : bytes_(std::move(bytes)) {
+    const size_t end = bytes_.find('\x1a');
+    if (end != std::string::npos) bytes_.resize(end);
+    if (bytes_.find('\r') == std::string::npos)
+      std::replace(bytes_.begin(), bytes_.end(), '\n', '\r');
+  }
+
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+
+  void SkipLine() {
+    while (pos_ < bytes_.size()) {
+      const char c = bytes_[pos_++];
+      if (c == '\r') {
+        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+        return;
+      }
+      if (c == '\n' && pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+    }
+  }
+
+  // Reads a number item; returns it and sets `rest` to what stays on the line after it (empty
+  // when the item ends its line).
+  std::string NumberItem(std::string& rest) {
+    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+    std::string item;
+    while (pos_ < bytes_.size() && bytes_[pos_] != ' ' && bytes_[pos_] != ',' &&
+           bytes_[pos_] != '\r') {
+      if (bytes_[pos_] != '\n') item.push_back(bytes_[pos_]);
+      ++pos_;
+    }
+    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+    rest.clear();
+    if (pos_ >= bytes_.size()) return item;
+    if (bytes_[pos_] == '\r') {
+      ++pos_;
+      if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+      return item;
+    }
+    const size_t from = bytes_[pos_] == ',' ? pos_ + 1 : pos_;
+    rest = bytes_.substr(from, bytes_.find('\r', from) - from);
+    if (rest.empty()) rest.assign(1, ',');  // a lone comma still ends the item early
+    if (bytes_[pos_] == ',') ++pos_;
+    return item;
+  }
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  quoted += DisplayText(text);
+  return quoted + "\"";
+}
+
+bool HasDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void CheckNumberLines(const GameDir& game, CheckResult& result) {
+  LineCursor cursor(game.configBytes);
+  for (int line = 1; line <= 4 && !cursor.AtEnd(); ++line) cursor.SkipLine();
+  for (int line = 5; line <= 8 && !cursor.AtEnd(); ++line) {
+    std::string rest;
+    const std::string item = cursor.NumberItem(rest);
+    const std::string where = game.configName + " line " + std::to_string(line);
+    if (!HasDigit(item)) {
+      result.findings.push_back(
+          {Finding::Severity::kWarning, where, Quoted(item) + " is no number; vdnight reads 0"});
+    }
+    if (!rest.empty()) {
+      result.findings.push_back({Finding::Severity::kWarning, where,
+                                 "text after the number (" + Quoted(rest) + ") is read as line " +
+                                     std::to_string(line + 1) + ", which shifts every later line"});
+    }
+  }
+}
+
+// A bulletin is written where vdnight runs, in the game directory.
+void CheckBulletin(Fs& fs, const GameDir& game, const std::string& name, int line,
+                   CheckResult& result) {
+  if (name.empty()) return;
+  const bool absolute = name[0] == '/' || name[0] == '\\';
+  const ResolvedPath resolved = ResolvePath(fs, absolute ? name : game.dir + "/" + name);
+  const std::string where = game.configName + " line " + std::to_string(line);
+  if (!resolved.directoryExists) {
+    result.findings.push_back(
+        {Finding::Severity::kStop, where,
+         "Path not found: the directory of the bulletin " + Quoted(name) + " does not exist"});
+  } else if (fs.Kind(resolved.path) == EntryKind::kDirectory) {
+    result.findings.push_back(
+        {Finding::Severity::kStop, where, "the bulletin " + Quoted(name) + " is a directory"});
+  }
+}
+
+}  // namespace
+
+void CheckConfig(Fs& fs, const GameDir& game, CheckResult& result) {
+  if (!game.configFound) {
+    result.findings.push_back(
+        {Finding::Severity::kStop, game.configName, "File not found: no configuration file"});
+    return;
+  }
+  CheckNumberLines(game, result);
+  if (!game.config) {
+    std::string text = game.configFailure;
+    if (text == "Input past end of file") text += ": vdnight reads ten lines, the file has fewer";
+    result.findings.push_back({Finding::Severity::kStop, game.configName, text});
+    return;
+  }
+  const Config& config = *game.config;
+  result.summary = "vdnight reads: " + RealText(config.numSystems) + " systems, " +
+                   RealText(config.numEmpires) + " empires, colour " +
+                   (config.colourSwitch != 0 ? "on" : "off") + ", plain bulletin " +
+                   Quoted(config.plainName) + ", ANSI bulletin " + Quoted(config.ansiName);
+  if (RoundHalfEven(config.numEmpires) < 1) {
+    result.findings.push_back({Finding::Severity::kStop, game.configName + " line 7",
+                               "Subscript out of range: the empire count " +
+                                   RealText(config.numEmpires) + " is below 1"});
+  }
+  if (game.systems < 1) {
+    result.findings.push_back({Finding::Severity::kWarning, game.configName + " line 6",
+                               "no systems: every empire is eliminated"});
+  }
+  CheckBulletin(fs, game, config.plainName, 9, result);
+  CheckBulletin(fs, game, config.ansiName, 10, result);
+}
+
+}  // namespace vd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+// The UTF-8 form of one code page 437 byte 128..255 (the box-drawing and accented characters
+// the door writes); bytes below 128 are ASCII and not handled here.
+std::string_view Cp437ToUtf8(unsigned char byte);
+
+// A stored text as a terminal may show it: trailing blanks and NUL bytes trimmed, CP437 shown as
+// UTF-8, every control byte (ESC included) shown as '?'.
+std::string DisplayText(std::string_view bytes);
+
+// The same trimmed text as a JSON string, quotes included; control bytes as \u00XX escapes.
+std::string JsonText(std::string_view bytes);
+
+// Bytes as a terminal column count: one per UTF-8 character.
+size_t DisplayWidth(std::string_view utf8);
+
+// A stored text with trailing blanks and NUL bytes removed.
+std::string_view TrimStored(std::string_view bytes);
+
+}  // namespace vd

@@ -1,0 +1,117 @@
+#include "tool/game_dir.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/failure.h"
+#include "platform/paths.h"
+#include "tool/new_game.h"
+
+namespace vd {
+
+namespace {
+
+// Zero records past a file's end are what vdnight reads, but a configuration can ask for far
+// more records than any file holds; past this many beyond the file, show no more.
+constexpr long kMostZeroRecords = 100000;
+
+template <typename Record>
+std::vector<Record> ReadRecords(const std::string& bytes, long count) {
+  const long inFile = static_cast<long>((bytes.size() + Record::kLength - 1) / Record::kLength);
+  if (count > inFile + kMostZeroRecords) count = inFile + kMostZeroRecords;
+  std::vector<Record> records;
+  records.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  for (long n = 1; n <= count; ++n) {
+    const size_t at = static_cast<size_t>(n - 1) * Record::kLength;
+    records.push_back(Record::Decode(at < bytes.size() ? bytes.substr(at, Record::kLength) : ""));
+  }
+  return records;
+}
+
+long RecordsInFile(const std::string& bytes, int length) {
+  return static_cast<long>((bytes.size() + static_cast<size_t>(length) - 1) /
+                           static_cast<size_t>(length));
+}
+
+}  // namespace
+
+long LoopCount(double bound) {
+  if (!(bound >= 1)) return 0;
+  if (bound > 1e9) return 1000000000;
+  return static_cast<long>(std::floor(bound));
+}
+
+std::string FindInDir(Fs& fs, const std::string& dir, const std::string& name) {
+  const ResolvedPath resolved = ResolvePath(fs, dir + "/" + name);
+  if (!resolved.directoryExists || fs.Kind(resolved.path) != EntryKind::kFile) return {};
+  return resolved.path;
+}
+
+GameDir LoadGame(Fs& fs, const std::string& dir, const std::optional<std::string>& config) {
+  GameDir game;
+  game.dir = dir;
+  if (fs.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
+
+  std::string configPath;
+  if (config) {
+    game.configName = *config;
+    const ResolvedPath resolved = ResolvePath(fs, *config);
+    if (resolved.directoryExists && fs.Kind(resolved.path) == EntryKind::kFile) {
+      configPath = resolved.path;
+    }
+  } else {
+    game.configName = dir + "/" + kConfigFile;
+    configPath = FindInDir(fs, dir, kConfigFile);
+  }
+  if (!configPath.empty()) {
+    game.configName = configPath;  // as it is spelt on the disk
+    game.configFound = true;
+    game.configBytes = fs.Read(configPath);
+    try {
+      game.config = ParseConfig(game.configBytes);
+    } catch (const Failure& failure) {
+      game.configFailure = failure.Text();
+    }
+  }
+
+  auto read = [&](const char* name) {
+    const std::string path = FindInDir(fs, dir, name);
+    if (path.empty()) {
+      game.missingFiles.push_back(name);
+      return std::string();
+    }
+    return fs.Read(path);
+  };
+  const std::string empireBytes = read(kEmpireFile);
+  const std::string planetBytes = read(kPlanetFile);
+  const std::string squadronBytes = read(kSquadronFile);
+  const std::string messageBytes = read(kMessageFile);
+  const std::string dateBytes = read(kDateFile);
+  read(kTodayFile);
+  read(kYesterdayFile);
+
+  game.empiresInFile = RecordsInFile(empireBytes, Empire::kLength);
+  game.systemsInFile = RecordsInFile(planetBytes, Planet::kLength);
+  if (game.config) {
+    game.countsFromConfig = true;
+    // The run's counts are reals: NumEmpires x 30 and x 10 in single precision.
+    const float empires = game.config->numEmpires;
+    game.systems = LoopCount(game.config->numSystems);
+    game.empireCount = LoopCount(empires);
+    game.squadronSlots = LoopCount(static_cast<float>(empires * 30.0f));
+    game.messageSlots = LoopCount(static_cast<float>(empires * 10.0f));
+  } else {
+    game.systems = RecordsInFile(planetBytes, Planet::kLength);
+    game.empireCount = RecordsInFile(empireBytes, Empire::kLength);
+    game.squadronSlots = RecordsInFile(squadronBytes, Squadron::kLength);
+    game.messageSlots = RecordsInFile(messageBytes, Message::kLength);
+  }
+  game.empires = ReadRecords<Empire>(empireBytes, game.empireCount);
+  game.planets = ReadRecords<Planet>(planetBytes, game.systems);
+  game.squadrons = ReadRecords<Squadron>(squadronBytes, game.squadronSlots);
+  game.messages = ReadRecords<Message>(messageBytes, game.messageSlots);
+  game.date = GameDate::Decode(dateBytes.substr(0, GameDate::kLength));
+  return game;
+}
+
+}  // namespace vd

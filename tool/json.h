@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+// One JSON object on one line, fields in the order they are added.
+class JsonObject {
+ public:
+  JsonObject& Int(std::string_view key, int64_t value);
+  // Finite reals as their shortest exact text; NaN and infinities as null.
+  JsonObject& Real(std::string_view key, float value);
+  // A stored text: trailing blanks trimmed, CP437 as UTF-8, control bytes escaped.
+  JsonObject& Text(std::string_view key, std::string_view bytes);
+  JsonObject& Plain(std::string_view key, std::string_view ascii);
+  // Ships(1..6) as an array of six numbers.
+  JsonObject& Ships(std::string_view key, const std::array<int16_t, 7>& ships);
+  // Any JSON value.
+  JsonObject& Raw(std::string_view key, std::string_view json);
+  std::string Str() const { return "{" + body_ + "}"; }
+
+ private:
+  void Key(std::string_view key);
+  std::string body_;
+};
+
+// A JSON array with one element a line, indented under its key.
+std::string JsonLines(const std::vector<std::string>& items, int indent);
+
+}  // namespace vd

@@ -1,0 +1,171 @@
+#include "tool/show.h"
+
+#include "platform/fs.h"
+#include "text/text_functions.h"
+#include "tool/cp437.h"
+#include "tool/describe.h"
+#include "tool/format.h"
+#include "tool/table.h"
+
+namespace vd {
+
+namespace {
+
+using Align = TextTable::Align;
+
+std::string Num(long long n) { return std::to_string(n); }
+
+void PrintCounts(const GameDir& game, std::ostream& out) {
+  out << game.dir << ": " << game.systems << " systems, " << game.empireCount << " empires, "
+      << game.squadronSlots << " squadron slots, " << game.messageSlots << " message slots (";
+  if (game.countsFromConfig) {
+    out << "from the configuration";
+  } else if (game.configFound) {
+    out << "from the file sizes; the configuration does not read: " << game.configFailure;
+  } else {
+    out << "from the file sizes; no configuration found";
+  }
+  out << ")\n";
+}
+
+void PrintDate(const GameDir& game, std::ostream& out) {
+  const GameDate& d = game.date;
+  out << "Date: month " << d.month;
+  const std::string name = MonthName(d.month);
+  if (!name.empty()) out << " (" << name << ")";
+  out << ", year " << d.year << ", months run " << d.monthsRun << "\n";
+}
+
+void PrintEmpires(const GameDir& game, std::ostream& out) {
+  TextTable table({{"#"},
+                   {"Status", Align::kLeft},
+                   {"Player", Align::kLeft},
+                   {"Empire", Align::kLeft},
+                   {"Last"},
+                   {"Systems"},
+                   {"Population"},
+                   {"Resource1"},
+                   {"Resource2"},
+                   {"Rating"},
+                   {"Score"},
+                   {"Ships F/D/L/H/B/A"},
+                   {"S/M/L"},
+                   {"Assets"}});
+  long n = 0;
+  for (const Empire& e : game.empires) {
+    ++n;
+    table.AddRow({Num(n), EmpireStatus(e), DisplayText(FieldText(e.playerName)),
+                  DisplayText(FieldText(e.empireName)), Num(e.lastPlayed), Num(e.systemCount),
+                  Num(e.population), RealText(e.resource1), RealText(e.resource2),
+                  RealText(e.rating), Num(e.score), ShipsText(e.ships),
+                  Num(e.shortRangeCount) + "/" + Num(e.midRangeCount) + "/" + Num(e.longRangeCount),
+                  Num(e.assetTotal)});
+  }
+  out << "Empires:\n";
+  table.Print(out);
+}
+
+std::string Installations(const Planet& p) {
+  std::string text;
+  text += p.shortRange != 0 ? 'S' : '-';
+  text += p.midRange != 0 ? 'M' : '-';
+  text += p.longRange != 0 ? 'L' : '-';
+  return text;
+}
+
+void PrintSystems(const GameDir& game, std::ostream& out) {
+  TextTable table({{"#"},
+                   {"Owner"},
+                   {"Population"},
+                   {"Growth"},
+                   {"Yield1"},
+                   {"Yield2"},
+                   {"Factor"},
+                   {"Ships F/D/L/H/B/A"},
+                   {"Inst", Align::kLeft},
+                   {"Assets"}});
+  long n = 0;
+  for (const Planet& p : game.planets) {
+    ++n;
+    table.AddRow({Num(n), p.owner == 0 ? "-" : Num(p.owner), Num(p.population), Num(p.growthRate),
+                  RealText(p.yield1), RealText(p.yield2), RealText(p.yieldFactor),
+                  ShipsText(p.ships), Installations(p), Num(p.assets)});
+  }
+  out << "Systems:\n";
+  table.Print(out);
+}
+
+void PrintSquadrons(const GameDir& game, std::ostream& out) {
+  TextTable table({{"Slot"},
+                   {"Owner"},
+                   {"Destination"},
+                   {"Distance"},
+                   {"Speed"},
+                   {"Arrives", Align::kLeft},
+                   {"Ships F/D/L/H/B/A"}});
+  long n = 0;
+  long inFlight = 0;
+  for (const Squadron& q : game.squadrons) {
+    ++n;
+    if (q.owner <= 0) continue;
+    ++inFlight;
+    const auto run = ArrivalRun(q);
+    const std::string arrives = !run        ? "never"
+                                : *run == 1 ? "next run"
+                                            : "in " + Num(*run) + " runs";
+    table.AddRow({Num(n), Num(q.owner), Num(q.destination), Num(q.distance), Num(q.speed), arrives,
+                  ShipsText(q.ships)});
+  }
+  out << "Squadrons: " << inFlight << " in flight, " << (n - inFlight) << " free slots\n";
+  if (!table.Empty()) table.Print(out);
+}
+
+void PrintMessages(const GameDir& game, std::ostream& out) {
+  TextTable table({{"Slot"}, {"From"}, {"To"}, {"Text", Align::kLeft}});
+  long n = 0;
+  long stored = 0;
+  for (const Message& m : game.messages) {
+    ++n;
+    if (m.to == 0) continue;
+    ++stored;
+    table.AddRow(
+        {Num(n), m.from == 0 ? "game" : Num(m.from), Num(m.to), DisplayText(FieldText(m.text))});
+  }
+  out << "Messages: " << stored << " stored, " << (n - stored) << " free slots\n";
+  if (!table.Empty()) table.Print(out);
+}
+
+}  // namespace
+
+bool Shows(ShowSection asked, ShowSection section) {
+  if (asked == ShowSection::kDefault) {
+    return section == ShowSection::kDate || section == ShowSection::kEmpires;
+  }
+  return asked == section;
+}
+
+void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
+  PrintCounts(game, out);
+  if (Shows(section, ShowSection::kDate)) PrintDate(game, out);
+  if (Shows(section, ShowSection::kEmpires)) PrintEmpires(game, out);
+  if (Shows(section, ShowSection::kSystems)) PrintSystems(game, out);
+  if (Shows(section, ShowSection::kSquadrons)) PrintSquadrons(game, out);
+  if (Shows(section, ShowSection::kMessages)) PrintMessages(game, out);
+}
+
+int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
+  const auto fs = MakePosixFs();
+  const GameDir game = LoadGame(*fs, command.dir, command.config);
+  if (command.config && !game.configFound) {
+    err << "vdtool: no configuration file " << *command.config << "\n";
+    return 1;
+  }
+  if (command.json) {
+    PrintJson(game, command.section, out);
+  } else {
+    PrintTables(game, command.section, out);
+  }
+  return 0;
+}
+
+}  // namespace vd
