@@ -4,9 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 
-echo "Building vdnight and vdtool in $BUILD_DIR ..."
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target vdnight vdtool >/dev/null
+if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
+  echo "Building vdnight and vdtool in $BUILD_DIR ..."
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(nproc)" --target vdnight vdtool >/dev/null
+fi
 
 vdtool=$(cd "$BUILD_DIR" && pwd)/vdtool
 vdnight=$(cd "$BUILD_DIR" && pwd)/vdnight

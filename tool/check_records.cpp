@@ -22,13 +22,7 @@ bool Missing(const GameDir& game, const char* name) {
 }
 
 void CheckFiles(const GameDir& game, CheckResult& result) {
-  // The news roll-over deletes yesterday's news and reads today's: both must exist.
-  for (const char* name : {kYesterdayFile, kTodayFile}) {
-    if (Missing(game, name)) {
-      Add(result, Finding::Severity::kStop, name,
-          "File not found: the news roll-over needs it (an empty file will do)");
-    }
-  }
+  // vdnight starts missing news files itself, so only the record files are worth a word.
   for (const char* name : {kEmpireFile, kPlanetFile, kSquadronFile}) {
     if (Missing(game, name)) {
       Add(result, Finding::Severity::kWarning, name,

@@ -126,10 +126,7 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
        0,
        {"/vorandia.cfg line 8: text after the number (\"1\") is read as line 9, which shifts every "
         "later line"}},
-      {"no news of today",
-       [](CraftedGame& g) { g.today = false; },
-       1,
-       {"stop: Today.Vda: File not found: the news roll-over needs it (an empty file will do)"}},
+      {"no news of today: vdnight starts it", [](CraftedGame& g) { g.today = false; }, 0, {}},
       {"bulletin in a missing directory",
        [](CraftedGame& g) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0\r\nBULL\\vdbull.txt\r\nvdbull.ans\r\n";
