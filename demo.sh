@@ -5,6 +5,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 
 if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
+  ./setup.sh
   echo "Building vdnight and vdtool in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$BUILD_DIR" -j"$(nproc)" --target vdnight vdtool >/dev/null
