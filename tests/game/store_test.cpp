@@ -4,18 +4,12 @@
 
 #include "platform/failure.h"
 #include "platform/memory_fs.h"
+#include "support/test_support.h"
 
 namespace vd {
 namespace {
 
-std::string FailureText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.Text();
-  }
-  return "(no failure)";
-}
+using test::FailureText;
 
 TEST(RecordFile, ReadsZerosPastTheEndAndLengthensOnWrite) {
   MemoryFs fs;

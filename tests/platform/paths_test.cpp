@@ -10,14 +10,7 @@
 namespace vd {
 namespace {
 
-std::string FailureText(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.Text();
-  }
-  return "(no failure)";
-}
+using test::FailureText;
 
 TEST(ResolvePath, MatchesEveryComponentInAnyLetterCase) {
   test::TempDir dir;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace vd::test {
 
@@ -38,5 +41,15 @@ struct ProgramResult {
 // collects its standard output and error.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd);
+
+// The text of the failure an action raises, or "(no failure)".
+inline std::string FailureText(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.Text();
+  }
+  return "(no failure)";
+}
 
 }  // namespace vd::test

@@ -13,6 +13,7 @@
 #include "game/store.h"
 #include "platform/console.h"
 #include "platform/memory_fs.h"
+#include "support/run_fixture.h"
 #include "text/text_functions.h"
 
 namespace vd::test {
@@ -72,24 +73,7 @@ inline Squadron Flight(int16_t owner, int16_t distance, int16_t destination, int
 }
 
 // A run over an in-memory game directory: recording console, scripted random source.
-struct TurnFixture {
-  MemoryFs fs;
-  std::unique_ptr<GameStore> store;
-  RecordingConsole console;
-  ScriptedRandom random;
-  std::unique_ptr<Run> run;
-
-  Run& Start(float numSystems, float numEmpires, int16_t colour = 1) {
-    Config config;
-    config.numSystems = numSystems;
-    config.numEmpires = numEmpires;
-    config.colourSwitch = colour;
-    store = std::make_unique<GameStore>(fs, ".", nullptr);
-    store->Begin();
-    run = std::make_unique<Run>(config, *store, console, random);
-    return *run;
-  }
-
+struct TurnFixture : RunFixture<ScriptedRandom> {
   void Put(long n, const Empire& e) { run->empires.Write(n, e.Encode()); }
   void Put(long n, const Planet& p) { run->planets.Write(n, p.Encode()); }
   void Put(long n, const Squadron& s) { run->squadrons.Write(n, s.Encode()); }
