@@ -127,7 +127,9 @@ class PosixFs : public Fs {
     if (fd < 0) FailOpen(dir);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       close(fd);
-      Fail("Permission denied", "game directory " + dir + " is in use by another run");
+      char here[4096];
+      const std::string shown = dir == "." && getcwd(here, sizeof here) != nullptr ? here : dir;
+      Fail("Permission denied", "game directory " + shown + " is in use by another run");
     }
     return std::make_unique<PosixLock>(fd);
   }
