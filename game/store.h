@@ -32,6 +32,7 @@ class RecordFile {
   void Check(long n) const;
   StagedFile& file_;
   int length_;
+  // The store's place pointer itself, so a place set after the file was opened still counts.
   const std::string* const& place_;
 };
 

@@ -26,6 +26,7 @@ TextSource::TextSource(std::string bytes, std::string place)
 
 std::string TextSource::ReadLine() {
   if (AtEnd()) Fail("Input past end of file", place_);
+  lineEnded_ = true;
   std::string line;
   while (pos_ < bytes_.size()) {
     const char c = bytes_[pos_++];
@@ -41,7 +42,7 @@ std::string TextSource::ReadLine() {
   return line;
 }
 
-double TextSource::ReadNumber() {
+std::string TextSource::ReadNumberItem() {
   if (AtEnd()) Fail("Input past end of file", place_);
   while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
   std::string item;
@@ -52,17 +53,26 @@ double TextSource::ReadNumber() {
     ++pos_;
   }
   while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
-  if (pos_ < bytes_.size()) {
+  lineEnded_ = pos_ >= bytes_.size();
+  if (!lineEnded_) {
     if (bytes_[pos_] == ',') {
       ++pos_;
     } else if (bytes_[pos_] == kCr) {
       ++pos_;
       if (pos_ < bytes_.size() && bytes_[pos_] == kLf) ++pos_;
+      lineEnded_ = true;
     }
   }
-  return ParseNumber(item);
+  return item;
 }
 
+double TextSource::ReadNumber() { return ParseNumber(ReadNumberItem()); }
+
 bool TextSource::AtEnd() const { return pos_ >= bytes_.size(); }
+
+std::string TextSource::RestOfLine() const {
+  const size_t end = bytes_.find(kCr, pos_);
+  return bytes_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+}
 
 }  // namespace vd

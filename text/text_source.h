@@ -21,12 +21,21 @@ class TextSource {
   // it ignored), converted by ParseNumber; then blanks are skipped and one comma, or one CR and
   // the LF after it, consumed. At the end: "Input past end of file".
   double ReadNumber();
+  // The same reading, giving the item's text instead of its value.
+  std::string ReadNumberItem();
   // True when no byte remains before the end of the file.
   bool AtEnd() const;
+
+  // Whether the last read consumed its line end (or reached the end of the file); after a number
+  // followed by more text it did not, and that text is what the next read starts with.
+  bool LastReadEndedLine() const { return lineEnded_; }
+  // The bytes from the read position up to the next CR, without consuming them.
+  std::string RestOfLine() const;
 
  private:
   std::string bytes_;
   size_t pos_ = 0;
+  bool lineEnded_ = true;
   std::string place_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/paths.h"
 #include "text/extended.h"
+#include "text/text_source.h"
 #include "tool/check.h"
 #include "tool/cp437.h"
 #include "tool/format.h"
@@ -10,60 +11,6 @@
 namespace vd {
 
 namespace {
-
-// Walks the configuration's bytes the way vdnight reads them, to see what the readers leave
-// on a number line: vdnight takes any text after the number as the start of the next line.
-class LineCursor {
- public:
-  explicit LineCursor(std::string bytes) : bytes_(std::move(bytes)) {
-    const size_t end = bytes_.find('\x1a');
-    if (end != std::string::npos) bytes_.resize(end);
-    if (bytes_.find('\r') == std::string::npos)
-      std::replace(bytes_.begin(), bytes_.end(), '\n', '\r');
-  }
-
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
-
-  void SkipLine() {
-    while (pos_ < bytes_.size()) {
-      const char c = bytes_[pos_++];
-      if (c == '\r') {
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-        return;
-      }
-      if (c == '\n' && pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
-    }
-  }
-
-  // Reads a number item; returns it and sets `rest` to what stays on the line after it (empty
-  // when the item ends its line).
-  std::string NumberItem(std::string& rest) {
-    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
-    std::string item;
-    while (pos_ < bytes_.size() && bytes_[pos_] != ' ' && bytes_[pos_] != ',' &&
-           bytes_[pos_] != '\r') {
-      if (bytes_[pos_] != '\n') item.push_back(bytes_[pos_]);
-      ++pos_;
-    }
-    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
-    rest.clear();
-    if (pos_ >= bytes_.size()) return item;
-    if (bytes_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-      return item;
-    }
-    const size_t from = bytes_[pos_] == ',' ? pos_ + 1 : pos_;
-    rest = bytes_.substr(from, bytes_.find('\r', from) - from);
-    if (rest.empty()) rest.assign(1, ',');  // a lone comma still ends the item early
-    if (bytes_[pos_] == ',') ++pos_;
-    return item;
-  }
-
- private:
-  std::string bytes_;
-  size_t pos_ = 0;
-};
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
@@ -76,11 +23,15 @@ bool HasDigit(std::string_view text) {
 }
 
 void CheckNumberLines(const GameDir& game, CheckResult& result) {
-  LineCursor cursor(game.configBytes);
-  for (int line = 1; line <= 4 && !cursor.AtEnd(); ++line) cursor.SkipLine();
-  for (int line = 5; line <= 8 && !cursor.AtEnd(); ++line) {
-    std::string rest;
-    const std::string item = cursor.NumberItem(rest);
+  // Read the way vdnight reads: text after a number on its line is the next line's start.
+  TextSource source(game.configBytes);
+  for (int line = 1; line <= 4 && !source.AtEnd(); ++line) source.ReadLine();
+  for (int line = 5; line <= 8 && !source.AtEnd(); ++line) {
+    const std::string item = source.ReadNumberItem();
+    // A lone comma still ends the item early.
+    const std::string rest = source.LastReadEndedLine()    ? std::string()
+                             : source.RestOfLine().empty() ? std::string(1, ',')
+                                                           : source.RestOfLine();
     const std::string where = game.configName + " line " + std::to_string(line);
     if (!HasDigit(item)) {
       result.findings.push_back(

@@ -156,3 +156,24 @@ TEST(TextSource, LfOnlyFileReadsLikeItsCrLfTwin) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+TEST(ReadNumberItem, TellsWhatStaysOnTheLine) {
+  TextSource source("12 apples\r\n7,8\r\n9\r\n");
+  EXPECT_EQ(source.ReadNumberItem(), "12");
+  EXPECT_FALSE(source.LastReadEndedLine());
+  EXPECT_EQ(source.RestOfLine(), "apples");
+  EXPECT_EQ(source.ReadLine(), "apples");
+  EXPECT_EQ(source.ReadNumber(), 7);
+  EXPECT_FALSE(source.LastReadEndedLine());
+  EXPECT_EQ(source.RestOfLine(), "8");
+  EXPECT_EQ(source.ReadNumber(), 8);
+  EXPECT_TRUE(source.LastReadEndedLine());
+  EXPECT_EQ(source.ReadNumberItem(), "9");
+  EXPECT_TRUE(source.LastReadEndedLine());
+}
+
+}  // namespace
+}  // namespace vd
