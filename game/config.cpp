@@ -15,7 +15,7 @@ Config ParseConfig(const std::string& bytes) {
   source.ReadNumber();
   config.numSystems = static_cast<float>(source.ReadNumber());
   config.numEmpires = static_cast<float>(source.ReadNumber());
-  config.colourSwitch = ToInt16(source.ReadNumber(), "ReadConfig, line 8");
+  config.colourSwitch = ToInt16(Extended(source.ReadNumber()), "ReadConfig, line 8");
   config.plainName = source.ReadLine();
   config.ansiName = source.ReadLine();
   return config;

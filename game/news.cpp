@@ -20,8 +20,8 @@ void SendMessage(Run& run, float from, float to, std::string_view text) {
     ReadMessage(run, slot);
     if (run.message.to != 0) continue;
     run.lowestFreeMessage = slot;
-    run.message.from = ToInt16(from, "SendMessage");
-    run.message.to = ToInt16(to, "SendMessage");
+    run.message.from = ToInt16(Extended(from), "SendMessage");
+    run.message.to = ToInt16(Extended(to), "SendMessage");
     StoreField(run.message.text, text);
     WriteMessage(run, slot);
     if (run.message.to != 0) run.lowestFreeMessage = slot + 1;

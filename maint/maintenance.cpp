@@ -44,7 +44,7 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
   store.Begin();
   console.Clear();
   const Config config = ReadConfig(fs, commandTail);
-  if (RoundHalfEven(config.numEmpires) < 1) Fail("Subscript out of range", "start-up");
+  if (RoundHalfEven(Extended(config.numEmpires)) < 1) Fail("Subscript out of range", "start-up");
   if (config.colourSwitch != 0) console.SetColour(15);
   console.WriteLine("Running Vorandia Maintenance Program");
   console.WriteLine("");

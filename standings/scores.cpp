@@ -14,16 +14,16 @@ int32_t Score(const Empire& empire) {
   // Each weighted count is exact: at most 320 x 32,767.
   const auto& ships = empire.ships;
   Extended sum = static_cast<Extended>(10 * static_cast<int32_t>(ships[1]));
-  sum += p;
+  sum += Extended(p);
   sum += static_cast<Extended>(20 * static_cast<int32_t>(ships[2]));
   sum += static_cast<Extended>(40 * static_cast<int32_t>(ships[3]));
   sum += static_cast<Extended>(80 * static_cast<int32_t>(ships[4]));
   sum += static_cast<Extended>(160 * static_cast<int32_t>(ships[5]));
   sum += static_cast<Extended>(320 * static_cast<int32_t>(ships[6]));
   const auto q = static_cast<float>(sum);
-  const auto r = static_cast<float>(1000 * static_cast<int32_t>(empire.systemCount));
-  const auto total = static_cast<float>(static_cast<Extended>(q) + r);
-  return ToInt32(total, "CalculateScores");
+  const auto r = static_cast<float>(Extended(1000 * static_cast<int32_t>(empire.systemCount)));
+  const auto total = static_cast<float>(Extended(q) + Extended(r));
+  return ToInt32(Extended(total), "CalculateScores");
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ void AddInstallations(int16_t& count, int16_t value) {
 }
 
 float RoundRating(float rating) {
-  float t = static_cast<float>(static_cast<Extended>(rating) * 10.0f);
-  t = static_cast<float>(Floor(static_cast<Extended>(t) + 0.5f));
-  return static_cast<float>(static_cast<Extended>(t) / 10.0f);
+  float t = static_cast<float>(Extended(rating) * Extended(10.0f));
+  t = static_cast<float>(Floor(Extended(t) + Extended(0.5f)));
+  return static_cast<float>(Extended(t) / Extended(10.0f));
 }
 
 // One pass over the squadron slots and one over the systems, in ascending order, so every

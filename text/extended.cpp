@@ -1,6 +1,8 @@
 #include "text/extended.h"
 
-#include <cmath>
+#include <bit>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <climits>
 #include <limits>
 #include <string>
 
@@ -10,53 +12,275 @@ namespace vd {
 
 namespace {
 
-// Nearest whole number, ties to the even neighbour, still as a real. Done by hand so that the
-// result does not depend on the FPU's current rounding mode. The fractional part of an
-// Extended is exactly representable, so the comparisons with 0.5 are exact.
-Extended NearestEven(Extended x) {
-  const Extended below = std::floor(x);
+// 64 significand bits, exponents of the x87 extended range, exact rounding to nearest even on
+// + - x / and sqrt. Held only inside this file: callers see the x87 bit layout.
+using Number = boost::multiprecision::cpp_bin_float_double_extended;
+using Backend = Number::backend_type;
+
+constexpr int kBias = 16383;
+constexpr uint16_t kSignBit = 0x8000;
+constexpr uint16_t kMaxExponent = 0x7FFF;
+constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
+constexpr uint64_t kQuietBit = uint64_t{1} << 62;
+// The x87's "real indefinite": the NaN an invalid operation gives.
+constexpr uint16_t kIndefiniteSignExponent = 0xFFFF;
+constexpr uint64_t kIndefiniteSignificand = kLeadingBit | kQuietBit;
+
+uint16_t ExponentOf(const Extended& x) { return x.SignExponent() & kMaxExponent; }
+bool NegativeOf(const Extended& x) { return (x.SignExponent() & kSignBit) != 0; }
+bool IsZero(const Extended& x) { return ExponentOf(x) == 0; }
+bool IsInfinity(const Extended& x) {
+  return ExponentOf(x) == kMaxExponent && x.Significand() == kLeadingBit;
+}
+Extended Indefinite() {
+  return Extended::FromBits(kIndefiniteSignExponent, kIndefiniteSignificand);
+}
+Extended Quiet(const Extended& x) {
+  return Extended::FromBits(x.SignExponent(), x.Significand() | kQuietBit);
+}
+
+// The NaN an operation with a NaN operand gives, as the x87 chooses it: a quiet NaN before a
+// signalling one, else the larger significand, else the positive one; always made quiet.
+Extended PropagatedNan(const Extended& a, const Extended& b) {
+  if (!b.IsNan()) return Quiet(a);
+  if (!a.IsNan()) return Quiet(b);
+  const bool aQuiet = (a.Significand() & kQuietBit) != 0;
+  const bool bQuiet = (b.Significand() & kQuietBit) != 0;
+  if (aQuiet != bQuiet) return Quiet(aQuiet ? a : b);
+  if (a.Significand() != b.Significand()) return Quiet(a.Significand() > b.Significand() ? a : b);
+  return Quiet(NegativeOf(a) ? b : a);
+}
+
+// Only finite values and infinities reach the library; zeros keep their sign. The game's
+// operands (singles, doubles, 32-bit integers, a few operations deep) never come near the
+// extended subnormals, which the library does not hold: such an input counts as zero.
+Number ToNumber(const Extended& x) {
+  Number n;
+  Backend& b = n.backend();
+  const uint16_t exponent = ExponentOf(x);
+  if (exponent == 0) {
+    b.exponent() = Backend::exponent_zero;
+  } else if (exponent == kMaxExponent) {
+    b.exponent() = Backend::exponent_infinity;
+  } else {
+    b.bits() = static_cast<unsigned long long>(x.Significand());
+    b.exponent() = exponent - kBias;
+  }
+  b.sign() = NegativeOf(x);
+  return n;
+}
+
+Extended FromNumber(const Number& n) {
+  const Backend& b = n.backend();
+  const uint16_t sign = b.sign() ? kSignBit : 0;
+  switch (b.exponent()) {
+    case Backend::exponent_zero:
+      return Extended::FromBits(sign, 0);
+    case Backend::exponent_infinity:
+      return Extended::FromBits(sign | kMaxExponent, kLeadingBit);
+    case Backend::exponent_nan:
+      return Indefinite();
+    default:
+      break;
+  }
+  uint64_t significand = 0;
+  constexpr unsigned kLimbBits = sizeof(*b.bits().limbs()) * CHAR_BIT;
+  for (unsigned i = 0; i < b.bits().size(); ++i) {
+    significand |= static_cast<uint64_t>(b.bits().limbs()[i]) << (i * kLimbBits);
+  }
+  return Extended::FromBits(static_cast<uint16_t>(sign | (b.exponent() + kBias)), significand);
+}
+
+template <typename Operation>
+Extended Arithmetic(const Extended& a, const Extended& b, Operation operation) {
+  if (a.IsNan() || b.IsNan()) return PropagatedNan(a, b);
+  return FromNumber(operation(ToNumber(a), ToNumber(b)));
+}
+
+// An IEEE binary value (sign, biased exponent, fraction without the hidden bit) widened
+// exactly; a signalling NaN becomes quiet, as an x87 load makes it.
+Extended Widen(bool negative, uint32_t biased, uint64_t fraction, int fractionBits, int bias,
+               uint32_t maxBiased) {
+  const uint16_t sign = negative ? kSignBit : 0;
+  if (biased == maxBiased) {
+    if (fraction == 0) return Extended::FromBits(sign | kMaxExponent, kLeadingBit);
+    return Extended::FromBits(sign | kMaxExponent,
+                              kLeadingBit | kQuietBit | (fraction << (63 - fractionBits)));
+  }
+  if (biased == 0 && fraction == 0) return Extended::FromBits(sign, 0);
+  // value = whole x 2^power, whole an integer.
+  const uint64_t whole = biased == 0 ? fraction : fraction | (uint64_t{1} << fractionBits);
+  const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - bias - fractionBits;
+  const int shift = std::countl_zero(whole);
+  const int exponent = power + 63 - shift;
+  return Extended::FromBits(static_cast<uint16_t>(sign | (exponent + kBias)), whole << shift);
+}
+
+// Rounds to an IEEE binary format of `precision` significand bits, to nearest even, with its
+// subnormals, overflow to infinity and NaN significands cut to the field, as an x87 store.
+uint64_t Narrow(const Extended& x, int precision, int minExponent, uint32_t maxBiased) {
+  const int fractionBits = precision - 1;
+  const int signShift = precision - 1 + std::bit_width(maxBiased);
+  const uint64_t sign = NegativeOf(x) ? uint64_t{1} << signShift : 0;
+  const uint64_t infinity = static_cast<uint64_t>(maxBiased) << fractionBits;
+  if (x.IsNan()) return sign | infinity | (x.Significand() << 1 >> (64 - fractionBits));
+  if (IsInfinity(x)) return sign | infinity;
+  if (IsZero(x)) return sign;
+
+  const int exponent = ExponentOf(x) - kBias;  // value in [2^exponent, 2^(exponent + 1))
+  int dropped = 64 - precision;
+  if (exponent < minExponent) dropped += minExponent - exponent;
+  if (dropped >= 65) return sign;
+  const uint64_t significand = x.Significand();
+  uint64_t kept = dropped == 64 ? 0 : significand >> dropped;
+  const uint64_t rest = dropped == 64 ? significand : significand & ((uint64_t{1} << dropped) - 1);
+  const uint64_t half = uint64_t{1} << (dropped - 1);
+  if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  // A subnormal's `kept` is its field as it stands, and a carry out of it reaches the lowest
+  // normal exponent by itself; a normal's hidden bit carries into the exponent the same way.
+  if (exponent < minExponent) return sign | kept;
+  const int64_t biased = exponent - minExponent + 1;
+  if (biased >= static_cast<int64_t>(maxBiased)) return sign | infinity;
+  const uint64_t bits = (static_cast<uint64_t>(biased - 1) << fractionBits) + kept;
+  return sign | (bits >= infinity ? infinity : bits);
+}
+
+// The whole number an integral Extended holds, |value| < 2^63 or exactly -2^63.
+int64_t WholeValue(const Extended& x) {
+  if (IsZero(x)) return 0;
+  const int exponent = ExponentOf(x) - kBias;
+  if (exponent < 0) return 0;
+  const uint64_t magnitude = exponent >= 63 ? x.Significand() : x.Significand() >> (63 - exponent);
+  return NegativeOf(x) ? static_cast<int64_t>(~magnitude + 1) : static_cast<int64_t>(magnitude);
+}
+
+// Nearest whole number, ties to the even neighbour, still as a real. The fractional part of
+// an Extended is exactly representable, so the comparisons with a half are exact.
+Extended NearestEven(const Extended& x) {
+  if (x.IsNan() || IsInfinity(x)) return x;
+  const Extended half(0.5);
+  const Extended below = Floor(x);
   const Extended fraction = x - below;
-  if (fraction > 0.5L) return below + 1;
-  if (fraction < 0.5L) return below;
-  return std::fmod(below, 2.0L) == 0 ? below : below + 1;
+  if (fraction > half) return below + 1;
+  if (fraction < half) return below;
+  return Floor(below * half) * 2 == below ? below : below + 1;
 }
 
 template <typename Int>
-Int StoreChecked(Extended x, const char* place) {
+Int StoreChecked(const Extended& x, const char* place) {
   const Extended r = NearestEven(x);
   // NaN fails both comparisons, so it is caught too.
-  if (!(r >= static_cast<Extended>(std::numeric_limits<Int>::min()) &&
-        r <= static_cast<Extended>(std::numeric_limits<Int>::max()))) {
+  if (!(r >= Extended(std::numeric_limits<Int>::min()) &&
+        r <= Extended(std::numeric_limits<Int>::max()))) {
     Fail("Overflow", std::string(place != nullptr ? place : ""));
   }
-  return static_cast<Int>(r);
+  return static_cast<Int>(WholeValue(r));
 }
 
 template <typename Int>
-Int StoreSaturated(Extended x) {
-  if (std::isnan(x)) return 0;
+Int StoreSaturated(const Extended& x) {
+  if (x.IsNan()) return 0;
   const Extended r = NearestEven(x);
-  if (r <= static_cast<Extended>(std::numeric_limits<Int>::min())) {
-    return std::numeric_limits<Int>::min();
-  }
-  if (r >= static_cast<Extended>(std::numeric_limits<Int>::max())) {
-    return std::numeric_limits<Int>::max();
-  }
-  return static_cast<Int>(r);
+  if (r <= Extended(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  if (r >= Extended(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(WholeValue(r));
 }
 
 }  // namespace
 
-Extended Floor(Extended x) { return std::floor(x); }
+Extended Extended::FromBits(uint16_t signExponent, uint64_t significand) {
+  Extended x;
+  x.signExponent_ = signExponent;
+  x.significand_ = significand;
+  return x;
+}
 
-int64_t RoundHalfEven(Extended x) { return static_cast<int64_t>(NearestEven(x)); }
+Extended Extended::FromInteger(int64_t value) {
+  if (value == 0) return Extended();
+  const uint16_t sign = value < 0 ? kSignBit : 0;
+  const uint64_t magnitude =
+      value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
+  const int shift = std::countl_zero(magnitude);
+  return FromBits(static_cast<uint16_t>(sign | (63 - shift + kBias)), magnitude << shift);
+}
 
-int16_t ToInt16(Extended x, const char* place) { return StoreChecked<int16_t>(x, place); }
+Extended::Extended(float value) {
+  const auto bits = std::bit_cast<uint32_t>(value);
+  *this = Widen((bits >> 31) != 0, (bits >> 23) & 0xFF, bits & 0x7FFFFF, 23, 127, 0xFF);
+}
 
-int32_t ToInt32(Extended x, const char* place) { return StoreChecked<int32_t>(x, place); }
+Extended::Extended(double value) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  *this = Widen((bits >> 63) != 0, static_cast<uint32_t>((bits >> 52) & 0x7FF),
+                bits & 0xFFFFFFFFFFFFF, 52, 1023, 0x7FF);
+}
 
-int16_t SaturateInt16(Extended x) { return StoreSaturated<int16_t>(x); }
+Extended::operator float() const {
+  return std::bit_cast<float>(static_cast<uint32_t>(Narrow(*this, 24, -126, 0xFF)));
+}
 
-int32_t SaturateInt32(Extended x) { return StoreSaturated<int32_t>(x); }
+Extended::operator double() const { return std::bit_cast<double>(Narrow(*this, 53, -1022, 0x7FF)); }
+
+bool Extended::IsNan() const {
+  return ExponentOf(*this) == kMaxExponent && significand_ != kLeadingBit;
+}
+
+Extended operator+(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x + y; });
+}
+
+Extended operator-(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x - y; });
+}
+
+Extended operator*(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x * y; });
+}
+
+Extended operator/(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x / y; });
+}
+
+Extended operator-(const Extended& a) {
+  return Extended::FromBits(a.signExponent_ ^ kSignBit, a.significand_);
+}
+
+std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
+  if (a.IsNan() || b.IsNan()) return std::partial_ordering::unordered;
+  if (IsZero(a) && IsZero(b)) return std::partial_ordering::equivalent;
+  const bool aNegative = NegativeOf(a);
+  if (aNegative != NegativeOf(b)) {
+    return aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  // Same sign: the magnitudes order by exponent, then significand (zero has exponent 0).
+  const auto magnitude = [](const Extended& x) {
+    return std::pair(ExponentOf(x), IsZero(x) ? 0 : x.Significand());
+  };
+  const auto order = magnitude(a) <=> magnitude(b);
+  return aNegative ? 0 <=> order : order;
+}
+
+Extended Sqrt(const Extended& x) {
+  if (x.IsNan()) return Quiet(x);
+  if (IsZero(x)) return x;
+  if (NegativeOf(x)) return Indefinite();
+  return FromNumber(boost::multiprecision::sqrt(ToNumber(x)));
+}
+
+Extended Floor(const Extended& x) {
+  if (x.IsNan()) return Quiet(x);
+  if (IsZero(x) || IsInfinity(x)) return x;
+  return FromNumber(boost::multiprecision::floor(ToNumber(x)));
+}
+
+int64_t RoundHalfEven(const Extended& x) { return WholeValue(NearestEven(x)); }
+
+int16_t ToInt16(const Extended& x, const char* place) { return StoreChecked<int16_t>(x, place); }
+
+int32_t ToInt32(const Extended& x, const char* place) { return StoreChecked<int32_t>(x, place); }
+
+int16_t SaturateInt16(const Extended& x) { return StoreSaturated<int16_t>(x); }
+
+int32_t SaturateInt32(const Extended& x) { return StoreSaturated<int32_t>(x); }
 
 }  // namespace vd

@@ -82,7 +82,7 @@ void CheckConfig(Fs& fs, const GameDir& game, CheckResult& result) {
                    RealText(config.numEmpires) + " empires, colour " +
                    (config.colourSwitch != 0 ? "on" : "off") + ", plain bulletin " +
                    Quoted(config.plainName) + ", ANSI bulletin " + Quoted(config.ansiName);
-  if (RoundHalfEven(config.numEmpires) < 1) {
+  if (RoundHalfEven(Extended(config.numEmpires)) < 1) {
     result.findings.push_back({Finding::Severity::kStop, game.configName + " line 7",
                                "Subscript out of range: the empire count " +
                                    RealText(config.numEmpires) + " is below 1"});

@@ -1,7 +1,5 @@
 #include "turn/production.h"
 
-#include <cmath>
-
 #include "text/extended.h"
 
 namespace vd {
@@ -34,7 +32,7 @@ void CalculateProduction(Run& run) {
     if (!(run.planet.yieldFactor >= 0)) continue;
     ReadEmpire(run, owner);
     if (IsFreeSlot(run.empire.playerName)) continue;
-    const Extended root = std::sqrt(static_cast<Extended>(run.planet.yieldFactor));
+    const Extended root = Sqrt(static_cast<Extended>(run.planet.yieldFactor));
     run.empire.resource1 =
         Produce(run.empire.resource1, run.planet.population, run.planet.yield1, root, 1000.0);
     run.empire.resource2 =

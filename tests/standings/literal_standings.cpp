@@ -51,9 +51,9 @@ void LiteralUpdateEmpireStats(Run& run) {
     int64_t ships[7] = {};
     x.shortRangeCount = x.midRangeCount = x.longRangeCount = 0;
     x.dailyAllowance = 10;
-    float t = static_cast<float>(static_cast<Extended>(x.rating) * 10.0f);
-    t = static_cast<float>(Floor(static_cast<Extended>(t) + 0.5f));
-    x.rating = static_cast<float>(static_cast<Extended>(t) / 10.0f);
+    float t = static_cast<float>(Extended(x.rating) * Extended(10.0f));
+    t = static_cast<float>(Floor(Extended(t) + Extended(0.5f)));
+    x.rating = static_cast<float>(Extended(t) / Extended(10.0f));
     for (long q = 1; q <= run.squadronSlots; ++q) {
       ReadSquadron(run, q);
       if (run.squadron.owner != e) continue;
