@@ -5,7 +5,8 @@ namespace vd {
 std::string SafeName(std::string_view name) {
   std::string safe(name);
   for (char& c : safe) {
-    if (c == '\n' || c == '\r' || c == '\x1b') c = ' ';
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 1 && b <= 31) c = ' ';
   }
   return safe;
 }

@@ -5,9 +5,11 @@
 
 namespace vd {
 
-// A player-typed name made safe to put into a line of text: LF, CR and ESC become blanks, so
-// a name can neither add lines to a file nor send control sequences to a screen. Every other
-// byte, zero bytes included, passes unchanged.
+// A player-typed name made safe to put into a line of text: every byte from 1 to 31 becomes a
+// blank. Boards stop showing a file at Ctrl-Z, terminals act on CR, LF, form feed, bell,
+// backspace and ESC, and some boards read Ctrl-A or Ctrl-C codes in displayed files; none of
+// these may come from a name. NUL bytes (the padding of names never written) and every byte
+// from 32 up (code page 437 graphics, '@' and '|' included) pass unchanged.
 std::string SafeName(std::string_view name);
 
 }  // namespace vd

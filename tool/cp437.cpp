@@ -94,7 +94,9 @@ std::string JsonText(std::string_view bytes) {
 size_t DisplayWidth(std::string_view utf8) {
   size_t width = 0;
   for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    const auto b = static_cast<unsigned char>(c);
+    // NUL and DEL, which a name may hold, take no column on a terminal.
+    if ((b & 0xC0) != 0x80 && b != 0 && b != 127) ++width;
   }
   return width;
 }

@@ -9,14 +9,15 @@ namespace vd {
 // the door writes); bytes below 128 are ASCII and not handled here.
 std::string_view Cp437ToUtf8(unsigned char byte);
 
-// A stored text as a terminal may show it: trailing blanks and NUL bytes trimmed, CP437 shown as
-// UTF-8, every control byte (ESC included) shown as '?'.
+// A stored text other than a name (a message, a configuration line) as a terminal may show it:
+// trailing blanks and NUL bytes trimmed, CP437 shown as UTF-8, every control byte (ESC included)
+// shown as '?'. Names go through DisplayName (tool/name_text.h).
 std::string DisplayText(std::string_view bytes);
 
 // The same trimmed text as a JSON string, quotes included; control bytes as \u00XX escapes.
 std::string JsonText(std::string_view bytes);
 
-// Bytes as a terminal column count: one per UTF-8 character.
+// Bytes as a terminal column count: one per UTF-8 character other than NUL and DEL.
 size_t DisplayWidth(std::string_view utf8);
 
 // A stored text with trailing blanks and NUL bytes removed.

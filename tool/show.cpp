@@ -5,6 +5,7 @@
 #include "tool/cp437.h"
 #include "tool/describe.h"
 #include "tool/format.h"
+#include "tool/name_text.h"
 #include "tool/table.h"
 
 namespace vd {
@@ -54,8 +55,8 @@ void PrintEmpires(const GameDir& game, std::ostream& out) {
   long n = 0;
   for (const Empire& e : game.empires) {
     ++n;
-    table.AddRow({Num(n), EmpireStatus(e), DisplayText(FieldText(e.playerName)),
-                  DisplayText(FieldText(e.empireName)), Num(e.lastPlayed), Num(e.systemCount),
+    table.AddRow({Num(n), EmpireStatus(e), DisplayName(FieldText(e.playerName)),
+                  DisplayName(FieldText(e.empireName)), Num(e.lastPlayed), Num(e.systemCount),
                   Num(e.population), RealText(e.resource1), RealText(e.resource2),
                   RealText(e.rating), Num(e.score), ShipsText(e.ships),
                   Num(e.shortRangeCount) + "/" + Num(e.midRangeCount) + "/" + Num(e.longRangeCount),

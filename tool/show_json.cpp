@@ -1,6 +1,7 @@
 #include "text/text_functions.h"
 #include "tool/describe.h"
 #include "tool/json.h"
+#include "tool/name_text.h"
 #include "tool/show.h"
 
 namespace vd {
@@ -39,8 +40,8 @@ std::string EmpiresJson(const GameDir& game) {
     items.push_back(JsonObject()
                         .Int("number", ++n)
                         .Plain("status", EmpireStatus(e))
-                        .Text("playerName", FieldText(e.playerName))
-                        .Text("empireName", FieldText(e.empireName))
+                        .Raw("playerName", JsonName(FieldText(e.playerName)))
+                        .Raw("empireName", JsonName(FieldText(e.empireName)))
                         .Int("lastPlayed", e.lastPlayed)
                         .Real("rating", e.rating)
                         .Int("population", e.population)

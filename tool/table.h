@@ -17,7 +17,7 @@ class TextTable {
   };
 
   explicit TextTable(std::vector<Column> columns);
-  // Cells must already be safe to show (see DisplayText).
+  // Cells must already be safe to show (see DisplayText and DisplayName).
   void AddRow(std::vector<std::string> cells);
   void Print(std::ostream& out) const;
   bool Empty() const { return rows_.empty(); }

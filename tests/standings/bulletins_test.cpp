@@ -158,7 +158,7 @@ TEST(MakeStandingsBulletins, PrintsEveryKindOfRowInItsColumns) {
   Empire zero;  // an empire name never written: 25 zero bytes
   zero.score = 450;
   galaxy.Put(999, zero);
-  Empire unsafe = Scored("Eve", "Line\nBreak\r\x1b[5mX\x01", 1, 300);
+  Empire unsafe = Scored("Eve", "Line\nBreak\r\x1b[5mX\x01\x1a\x0c|@", 1, 300);
   galaxy.Put(4, unsafe);
   galaxy.Put(2, Scored("EMPTY", "Free", 50, 2000000000));  // free slots never appear
   MakeStandingsBulletins(galaxy.Start(), kPlain, kAnsi);
@@ -169,7 +169,7 @@ TEST(MakeStandingsBulletins, PrintsEveryKindOfRowInItsColumns) {
                               {"100", Name("Century"), " 100", "       500"},
                               {"999", std::string(25, '\0'), "   0", "       450"},
                               {"000", Name("Millennium"), "1000", "       400"},
-                              {"  4", Name("Line Break  [5mX\x01"), "   1", "       300"},
+                              {"  4", Name("Line Break  [5mX   |@"), "   1", "       300"},
                               {"  7", Name("Spaced"), "  -3", "        -5"},
                               {"  8", Name("Negative"), "   0", "-987654321"},
                               {"  9", Name("Least"), "   0", "2147483648"},

@@ -99,10 +99,10 @@ TEST(MakeVictoryBulletins, AnnouncesAFreeSlotAndAnyScoreAsStored) {
 
 TEST(MakeVictoryBulletins, MakesTheNameSafeEverywhere) {
   Galaxy galaxy(1, 0);
-  Empire e = MakeEmpire("Ann", std::string("A\r\nB\x1b[2J\0Z", 10));
+  Empire e = MakeEmpire("Ann", std::string("A\r\nB\x1b[2J\0Z\x01\x1a", 12));
   galaxy.Put(1, e);
   MakeVictoryBulletins(galaxy.Start(), "W.TXT", "W.ANS", 1);
-  const std::string safe = std::string("A  B [2J\0Z", 10) + std::string(15, ' ');
+  const std::string safe = std::string("A  B [2J\0Z  ", 12) + std::string(13, ' ');
   EXPECT_EQ(galaxy.File("W.TXT"), ExpectedPlain(safe, " 0 "));
   EXPECT_EQ(galaxy.File("W.ANS"), ExpectedAnsi(safe, " 0 "));
   EXPECT_EQ(galaxy.File(kTodayFile), kNews + safe + "\r\n");

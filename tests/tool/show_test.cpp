@@ -138,7 +138,14 @@ TEST_F(ShowNewGame, JsonGivesBackTheSquadronsInFlight) {
 TEST(Show, StoredBytesReachTheTerminalSafely) {
   TempDir dir;
   CraftedGame g = CraftedGame::Small();
+  // Names get the game's own safe-name rule (control bytes become blanks, trimmed at the end);
+  // other stored texts show control bytes as '?'.
   StoreField(g.empires[0].playerName, "R\xC9\xCD\xBB\x1b[31m\"q\\");
+  StoreField(g.empires[0].empireName,
+             "Emp\x1a"
+             "1\x0cX\x07\x08|@\x7f");
+  StoreField(g.empires[1].playerName, std::string("Bo\0b", 4));
+  StoreField(g.empires[1].empireName, "Blue\x07\x08");
   Message m;
   m.from = 0;
   m.to = 1;
@@ -148,12 +155,26 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
 
   const auto table = Tool({"show", dir.Path(), "empires"});
   ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
-  EXPECT_NE(table.out.find("R╔═╗?[31m\"q\\  Red"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out,
+            dir.Path() +
+                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from the "
+                "configuration)\n"
+                "Empires:\n"
+                "#  Status  Player        Empire       Last  Systems  Population  Resource1  "
+                "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
+                "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0         60  "
+                "       10     1.5      0        0/0/0/0/0/0  0/0/0       0\n" +
+                std::string("2  active  Bo\0b", 15) +
+                "           Blue            0        1           0         60         10     "
+                "1.5      0        0/0/0/0/0/0  0/0/0       0\n");
 
   const auto json = Tool({"show", dir.Path(), "empires", "--json"});
   EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
-  EXPECT_EQ(ParseJson(json.out)["empires"][0]["playerName"].text, "R╔═╗\x1b[31m\"q\\");
+  const Json empires = ParseJson(json.out)["empires"];
+  EXPECT_EQ(empires[0]["playerName"].text, "R╔═╗ [31m\"q\\");
+  EXPECT_EQ(empires[0]["empireName"].text, "Emp 1 X  |@\x7f");
+  EXPECT_EQ(empires[1]["playerName"].text, std::string("Bo\0b", 4));
+  EXPECT_EQ(empires[1]["empireName"].text, "Blue");
 
   const auto messages = Tool({"show", dir.Path(), "messages", "--json"});
   EXPECT_EQ(ParseJson(messages.out)["messages"][0]["text"].text, "System # 3 │ taken\x07");

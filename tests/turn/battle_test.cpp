@@ -182,7 +182,7 @@ TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
 
 TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
   Start();
-  Empire alpha = NamedEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E", 12));
+  Empire alpha = NamedEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E\x1a\x03\x07|@\x7f", 18));
   game.Put(1, alpha);
   const std::string empires = game.File("Empire.vda");
   game.random.Script(std::vector<float>(6, 0));
@@ -190,7 +190,7 @@ TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
   planet.ships = {0, 1};
   Attack(12, planet, {0, 0, 0, 2});
 
-  const std::string safe = std::string("A B C [2JD\0E", 12) + std::string(13, ' ');
+  const std::string safe = std::string("A B C [2JD\0E   |@\x7f", 18) + std::string(7, ' ');
   EXPECT_EQ(game.File("Today.Vda"), "@X0A System # 12 was captured by " + safe + "@X0B\r\n");
   EXPECT_EQ(game.console.Text(), "    Battle! System # 12 was captured by " + safe + "\n");
   EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 12") +
