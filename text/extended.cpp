@@ -4,6 +4,7 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <climits>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/failure.h"
@@ -89,6 +90,29 @@ Extended FromNumber(const Number& n) {
     significand |= static_cast<uint64_t>(b.bits().limbs()[i]) << (i * kLimbBits);
   }
   return Extended::FromBits(static_cast<uint16_t>(sign | (b.exponent() + kBias)), significand);
+}
+
+// The sum of two finite non-zero values whose exponents are 65 or more apart, rounded to
+// nearest even. The library rounds such sums one unit too low when the smaller value is
+// subtracted; here the larger value is the result, except just below a power of two.
+std::optional<Extended> FarApartSum(const Extended& a, const Extended& b) {
+  if (a.IsNan() || b.IsNan() || IsZero(a) || IsZero(b) || IsInfinity(a) || IsInfinity(b)) {
+    return std::nullopt;
+  }
+  const bool aLarger = ExponentOf(a) > ExponentOf(b);
+  const Extended& larger = aLarger ? a : b;
+  const Extended& smaller = aLarger ? b : a;
+  const int apart = ExponentOf(larger) - ExponentOf(smaller);
+  if (apart < 65) return std::nullopt;
+  // The smaller is below 2^-64 of the larger, so less than half its unit: only a subtraction
+  // from an exact power of two, whose unit below is half as large, can move the result, and
+  // only when the smaller is at least a quarter unit and not exactly that (a tie, kept even).
+  const bool subtracts = NegativeOf(larger) != NegativeOf(smaller);
+  if (apart == 65 && subtracts && larger.Significand() == kLeadingBit &&
+      smaller.Significand() != kLeadingBit && ExponentOf(larger) > 1) {
+    return Extended::FromBits(static_cast<uint16_t>(larger.SignExponent() - 1), ~uint64_t{0});
+  }
+  return larger;
 }
 
 template <typename Operation>
@@ -226,11 +250,14 @@ bool Extended::IsNan() const {
 }
 
 Extended operator+(const Extended& a, const Extended& b) {
+  if (const std::optional<Extended> sum = FarApartSum(a, b)) return *sum;
   return Arithmetic(a, b, [](const Number& x, const Number& y) { return x + y; });
 }
 
+// A NaN operand passes with its own sign, so it is not negated first.
 Extended operator-(const Extended& a, const Extended& b) {
-  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x - y; });
+  if (a.IsNan() || b.IsNan()) return PropagatedNan(a, b);
+  return a + -b;
 }
 
 Extended operator*(const Extended& a, const Extended& b) {
