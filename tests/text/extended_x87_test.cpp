@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/failure.h"
@@ -326,6 +327,103 @@ TEST(ExtendedAgainstX87, ConversionsInAreExact) {
                          static_cast<long double>(static_cast<int32_t>(bits))));
     ASSERT_TRUE(SameBits(Extended(single), static_cast<long double>(single))) << bits;
     ASSERT_TRUE(SameBits(Extended(real), static_cast<long double>(real))) << bits;
+  }
+}
+
+// The game's own formulas, written once for both arithmetics, as the month evaluates them.
+template <typename Real>
+struct Formulas {
+  static Real Of(float x) { return static_cast<Real>(x); }
+  static Real Of(double x) { return static_cast<Real>(x); }
+  static Real Of(int64_t x) { return static_cast<Real>(x); }
+
+  // A stock after production: floor(stock + population x (yield / 100) x root / divisor + 0.5).
+  static float Produce(float stock, int32_t population, float yield, float factor, double divisor) {
+    Real x = Of(yield) / Of(100.0f);
+    x = Of(int64_t{population}) * x;
+    x = x * Sqrt(Of(factor));
+    x = x / Of(divisor);
+    x = Of(stock) + x;
+    x = x + Of(0.5);
+    return static_cast<float>(Floor(x));
+  }
+  // A population after growth and after a capture, still as a real.
+  static Real Grow(int32_t population, int32_t rate, double divisor) {
+    const Real factor = Of(int64_t{rate}) / Of(divisor) + Of(static_cast<double>(1.05f));
+    return Floor(Of(int64_t{population}) * factor);
+  }
+  static Real Captured(int32_t population) {
+    return Floor(Of(int64_t{population}) / Of(static_cast<double>(1.01f)) + Of(0.5));
+  }
+  // The rating to one decimal, each stage stored as a single.
+  static float Rating(float rating) {
+    float t = static_cast<float>(Of(rating) * Of(10.0f));
+    t = static_cast<float>(Floor(Of(t) + Of(0.5f)));
+    return static_cast<float>(Of(t) / Of(10.0f));
+  }
+  // The population part of a score and the class a combat draw hits.
+  static float ScorePart(int32_t population) {
+    return static_cast<float>(Floor(Of(int64_t{population}) / Of(10.0) + Of(0.5)));
+  }
+  static float Index(float total, float draw) {
+    return static_cast<float>(Floor((Of(total) - Of(int64_t{1})) * Of(draw) + Of(int64_t{1})));
+  }
+  static Real Sqrt(Real x) {
+    if constexpr (std::is_same_v<Real, Extended>) {
+      return vd::Sqrt(x);
+    } else {
+      return std::sqrt(x);
+    }
+  }
+  static Real Floor(Real x) {
+    if constexpr (std::is_same_v<Real, Extended>) {
+      return vd::Floor(x);
+    } else {
+      return std::floor(x);
+    }
+  }
+};
+
+using Game = Formulas<Extended>;
+using X87 = Formulas<long double>;
+
+// Every (population, yield) pair whose product lands on an exact decimal half, and their
+// neighbours: 3,450,000 at 13 % is 448,500, where a wider significand floors the other way.
+TEST(ExtendedAgainstX87, GameFormulasAgreeOnTheirHalves) {
+  const float factors[] = {1.0f, 2.25f, 4.0f, 0.25f, 1.5f, 2.7f, 3.9f};
+  const float stocks[] = {0.0f, 60.0f, 10.5f, 123456.0f};
+  int compared = 0;
+  for (int32_t population = 0; population <= 10'000'000; population += 12'500) {
+    for (const int32_t p : {population, population + 1, population - 1}) {
+      for (int yield = 0; yield <= 100; ++yield) {
+        const float y = static_cast<float>(yield);
+        for (const float f : factors) {
+          for (const double divisor : {1000.0, 2500.0}) {
+            const float stock = stocks[(p + yield) % 4];
+            ASSERT_EQ(std::bit_cast<uint32_t>(Game::Produce(stock, p, y, f, divisor)),
+                      std::bit_cast<uint32_t>(X87::Produce(stock, p, y, f, divisor)))
+                << p << " at " << yield << " % x sqrt(" << f << ") / " << divisor;
+            ++compared;
+          }
+        }
+      }
+      for (int32_t rate = -100; rate <= 100; rate += 7) {
+        ASSERT_TRUE(SameBits(Game::Grow(p, rate, 1000.0), X87::Grow(p, rate, 1000.0))) << p;
+      }
+      ASSERT_TRUE(SameBits(Game::Captured(p), X87::Captured(p))) << p;
+      ASSERT_EQ(Game::ScorePart(p), X87::ScorePart(p)) << p;
+    }
+  }
+  EXPECT_GT(compared, 1'000'000);
+
+  std::mt19937 rng(3);
+  for (int i = 0; i < 1'000'000; ++i) {
+    // Ratings near every tenth and half-tenth, and combat draws of 24 bits.
+    const float rating = static_cast<float>(i % 20'000) / 200.0f + (i % 3 == 0 ? 0.0f : 1e-6f);
+    ASSERT_EQ(Game::Rating(rating), X87::Rating(rating)) << rating;
+    const float total = static_cast<float>(rng() % 200'000 + 1);
+    const float draw = static_cast<float>(rng() >> 8) * (1.0f / 16777216.0f);
+    ASSERT_EQ(Game::Index(total, draw), X87::Index(total, draw)) << total << " " << draw;
   }
 }
 
