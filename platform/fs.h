@@ -21,6 +21,7 @@ class Fs {
  public:
   virtual ~Fs() = default;
 
+  // kMissing only when the name is not there; any other failed look-up is a failure.
   virtual EntryKind Kind(const std::string& path) = 0;
   // The entry names of a directory ("." and ".." left out).
   virtual std::vector<std::string> List(const std::string& dir) = 0;
@@ -32,7 +33,8 @@ class Fs {
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Flushes a file, or a directory's entries, to the disk.
   virtual void Sync(const std::string& path) = 0;
-  // An exclusive lock on a directory; "Permission denied" when another run holds it.
+  // An exclusive lock on a directory; "Permission denied" when another run holds it, and a
+  // failure naming the cause when the lock cannot be taken at all.
   virtual std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) = 0;
 };
 

@@ -7,40 +7,19 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/dir_listing.h"
 #include "platform/failure.h"
 #include "platform/fs.h"
+#include "platform/host_error.h"
 #include "platform/paths.h"
+
+// Game files and directories on a 32-bit host may lie beyond 2 GiB or carry inode numbers past
+// 32 bits; the build asks for large-file offsets so that stat and readdir can report them.
+static_assert(sizeof(off_t) >= 8 && sizeof(ino_t) >= 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace vd {
 
 namespace {
-
-// The run-time error text of a failed host call.
-std::string ErrorText(int error, bool removing = false) {
-  switch (error) {
-    case ENOENT:
-      return "File not found";
-    case ENOTDIR:
-      return "Path not found";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return removing ? "Path/File access error" : "Permission denied";
-    case EISDIR:
-      return "Path/File access error";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    case EMFILE:
-    case ENFILE:
-      return "Too many files";
-    case ENAMETOOLONG:
-      return "Bad file name";
-    default:
-      return "Device I/O error";
-  }
-}
 
 class Descriptor {
  public:
@@ -69,20 +48,18 @@ class PosixFs : public Fs {
  public:
   EntryKind Kind(const std::string& path) override {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return EntryKind::kMissing;
+    if (stat(path.c_str(), &info) != 0) {
+      // Only a name that is not there is missing; any other failure is reported as it is.
+      if (errno == ENOENT || errno == ENOTDIR) return EntryKind::kMissing;
+      Fail(ErrorText(errno), path);
+    }
     return S_ISDIR(info.st_mode) ? EntryKind::kDirectory : EntryKind::kFile;
   }
 
   std::vector<std::string> List(const std::string& dir) override {
     DIR* handle = opendir(dir.c_str());
     if (handle == nullptr) Fail(errno == ENOENT ? "Path not found" : ErrorText(errno), dir);
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(handle)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(handle);
-    return names;
+    return ReadDirectory(handle, dir);
   }
 
   std::string Read(const std::string& path) override {
@@ -126,10 +103,11 @@ class PosixFs : public Fs {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) FailOpen(dir);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
       close(fd);
       char here[4096];
       const std::string shown = dir == "." && getcwd(here, sizeof here) != nullptr ? here : dir;
-      Fail("Permission denied", "game directory " + shown + " is in use by another run");
+      throw LockFailure(error, shown);
     }
     return std::make_unique<PosixLock>(fd);
   }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+// The run-time error text of a failed host call ("File not found", "Disk full", ...).
+// `removing`: the call was a deletion, where a refused access reads "Path/File access error".
+std::string ErrorText(int error, bool removing = false);
+
+// The failure of locking the game directory `dir` (as shown to the sysop) with flock's errno:
+// "would block" is another run holding the game; anything else is named with its cause.
+Failure LockFailure(int error, const std::string& dir);
+
+}  // namespace vd
