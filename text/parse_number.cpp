@@ -1,8 +1,8 @@
 #include "text/parse_number.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "platform/failure.h"
@@ -59,60 +59,47 @@ double RadixInteger(std::string_view digits, int radix, size_t& used) {
 }
 
 double Decimal(DecimalReader& in) {
-  std::string mantissa;  // sign, digits, point, digits, as from_chars wants them
+  std::string digits;  // every digit of the mantissa, the point left out
+  long exponent = 0;   // of the last digit of `digits`
   bool negative = false;
   if (in.Peek() == '+' || in.Peek() == '-') {
     negative = in.Peek() == '-';
     in.Next();
   }
-  bool anyDigit = false;
   for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-    mantissa.push_back(c);
-    anyDigit = true;
+    digits.push_back(c);
     in.Next();
   }
   if (in.Peek() == '.') {
     in.Next();
-    mantissa.push_back('.');
     for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-      mantissa.push_back(c);
-      anyDigit = true;
+      digits.push_back(c);
+      --exponent;
       in.Next();
     }
   }
-  long exponent = 0;
   const char e = in.Peek();
-  if (anyDigit && (e == 'E' || e == 'e' || e == 'D' || e == 'd')) {
+  if (!digits.empty() && (e == 'E' || e == 'e' || e == 'D' || e == 'd')) {
     in.Next();
     bool negativeExponent = false;
     if (in.Peek() == '+' || in.Peek() == '-') {
       negativeExponent = in.Peek() == '-';
       in.Next();
     }
+    long written = 0;
     for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-      if (exponent < 100000) exponent = exponent * 10 + (c - '0');  // far past any double
+      if (written < 100000) written = written * 10 + (c - '0');  // far past any double
       in.Next();
     }
-    if (negativeExponent) exponent = -exponent;
+    exponent += negativeExponent ? -written : written;
   }
-  if (!anyDigit) return 0;
+  if (digits.empty()) return 0;
 
-  const std::string number = mantissa + "e" + std::to_string(exponent);
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    // Too large or too small for a double: tell them apart by the leading digit's power.
-    const size_t point = mantissa.find('.');
-    const size_t firstNonZero = mantissa.find_first_not_of("0.");
-    if (firstNonZero == std::string::npos) return 0;
-    const long intDigits = static_cast<long>(point == std::string::npos ? mantissa.size() : point);
-    const long first = static_cast<long>(firstNonZero);
-    // Power of ten of the leading digit.
-    const long lead = first < intDigits ? intDigits - first - 1 : intDigits - first;
-    if (exponent + lead > 0) Fail("Overflow", kPlace);
-    return 0;
-  }
+  // strtod rounds correctly to nearest, subnormals included. The text has no point, so the
+  // locale's decimal separator cannot matter. Out of range, it gives infinity or zero.
+  const std::string number = digits + "e" + std::to_string(exponent);
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value)) Fail("Overflow", kPlace);
   if (value == 0) return 0;  // never a negative zero
   return negative ? -value : value;
 }

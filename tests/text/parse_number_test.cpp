@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,37 @@ TEST(ParseNumber, TypeCharacterRejectsAValueItCannotHold) {
 TEST(ParseNumber, ExponentBeyondTheDoubleRange) {
   ExpectFails({"1E400", "-5E999999999999"}, "Overflow");
   ExpectParses({{"1E-400", 0}, {"0E999", 0}, {"0.0001E-330", 0}});
+}
+
+TEST(ParseNumber, RoundsToTheNearestDoubleWithHalvesToEven) {
+  const double max = std::numeric_limits<double>::max();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const std::string longZeros(300, '0');
+  ExpectParses({
+      // Exact halves between two doubles go to the even one; one digit more decides.
+      {"1.00000000000000011102230246251565404236316680908203125", 1},
+      {"1.00000000000000011102230246251565404236316680908203126", 1 + 0x1p-52},
+      {"1.00000000000000033306690738754696212708950042724609375", 1 + 0x1p-51},
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740993" + longZeros + "1E-301", 9007199254740994.0},
+      {"0.1" + longZeros + "1", 0.1},
+      {"1" + longZeros + "D-300", 1},
+      // The top of the range.
+      {"1e308", 1e308},
+      {"1.7976931348623157e308", max},
+      {"1.797693134862315807937289714053e308", max},
+      // Subnormals, and the half of the smallest one.
+      {"1e-320", 1e-320},
+      {"-1e-320", -1e-320},
+      {"4.9406564584124654e-324", tiny},
+      {"2.4703282292062328e-324", tiny},
+      {"2.4703282292062327e-324", 0},
+      {"7.41e-324", tiny},
+      {"7.4109846876186982e-324", 2 * tiny},
+      {"0.0e99999", 0},
+  });
+  EXPECT_FALSE(std::signbit(ParseNumber("-2e-324")));
+  ExpectFails({"1e309", "1.797693134862315807937289714053035e308"}, "Overflow");
 }
 
 }  // namespace
