@@ -3,6 +3,7 @@
 #include <bit>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -113,6 +114,51 @@ std::optional<Extended> FarApartSum(const Extended& a, const Extended& b) {
     return Extended::FromBits(static_cast<uint16_t>(larger.SignExponent() - 1), ~uint64_t{0});
   }
   return larger;
+}
+
+// A 128-bit whole number, for the square root.
+struct Wide {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  friend auto operator<=>(const Wide&, const Wide&) = default;
+};
+
+Wide Square(uint64_t a) {
+  const uint64_t aLow = a & 0xFFFFFFFF;
+  const uint64_t aHigh = a >> 32;
+  const uint64_t lowLow = aLow * aLow;
+  const uint64_t cross = aLow * aHigh;
+  const uint64_t middle = (lowLow >> 32) + ((cross & 0xFFFFFFFF) << 1);
+  return {aHigh * aHigh + ((cross >> 32) << 1) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFF)};
+}
+
+Wide Minus(const Wide& a, const Wide& b) {
+  return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+
+double Approximately(const Wide& a) {
+  return std::ldexp(static_cast<double>(a.high), 64) + static_cast<double>(a.low);
+}
+
+// The root of a whole number in [2^126, 2^128), rounded to nearest (a root of a whole number
+// is never exactly half-way); 0 stands for 2^64. A double gives the first 50 or so bits, one
+// step of Newton's method the rest, and whole-number squares make the result exact.
+uint64_t RoundedRoot(const Wide& x) {
+  const double guess = std::sqrt(Approximately(x));
+  uint64_t root = guess >= 0x1p64 ? ~uint64_t{0} : static_cast<uint64_t>(guess);
+  const Wide square = Square(root);
+  const double error =
+      square <= x ? Approximately(Minus(x, square)) : -Approximately(Minus(square, x));
+  // Roots just below 2^64 must not step past it.
+  const int64_t step = std::llround(error / (2.0 * static_cast<double>(root)));
+  const uint64_t up = static_cast<uint64_t>(step);
+  root = step > 0 && root > ~uint64_t{0} - up ? ~uint64_t{0} : root + up;
+  while (Square(root) > x) --root;
+  while (root != ~uint64_t{0} && Square(root + 1) <= x) ++root;
+  // Round up when x lies above (root + 1/2)^2 = root^2 + root + 1/4, that is past root^2 + root.
+  const Wide rest = Minus(x, Square(root));
+  return rest > Wide{0, root} ? root + 1 : root;
 }
 
 template <typename Operation>
@@ -291,7 +337,16 @@ Extended Sqrt(const Extended& x) {
   if (x.IsNan()) return Quiet(x);
   if (IsZero(x)) return x;
   if (NegativeOf(x)) return Indefinite();
-  return FromNumber(boost::multiprecision::sqrt(ToNumber(x)));
+  if (IsInfinity(x)) return x;
+  // value = X x 2^(2k) with X a 128-bit whole number whose root lies in [2^63, 2^64).
+  const int exponent = ExponentOf(x) - kBias;
+  const bool even = exponent % 2 == 0;
+  const Wide whole =
+      even ? Wide{x.Significand() >> 1, x.Significand() << 63} : Wide{x.Significand(), 0};
+  const int half = (exponent - 63 - (even ? 63 : 64)) / 2;
+  const uint64_t root = RoundedRoot(whole);
+  if (root == 0) return Extended::FromBits(static_cast<uint16_t>(half + 64 + kBias), kLeadingBit);
+  return Extended::FromBits(static_cast<uint16_t>(half + 63 + kBias), root);
 }
 
 Extended Floor(const Extended& x) {
