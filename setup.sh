@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing (Debian and Ubuntu: apt-get, as
 # root or through sudo). Does nothing on a machine that has it all.
+# Arguments: the targets of ./test.sh to prepare for (default: all that ./test.sh runs).
 set -euo pipefail
+targets=("$@")
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
+
 need=()
-command -v cmake >/dev/null 2>&1 || need+=(cmake)
-command -v g++ >/dev/null 2>&1 || need+=(g++)
-command -v make >/dev/null 2>&1 || need+=(make)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+# want PACKAGE THING: PACKAGE is needed unless THING is a command or an existing path.
+want() { command -v "$2" >/dev/null 2>&1 || [ -e "$2" ] || need+=("$1"); }
+want cmake cmake
+want g++ g++
+want make make
+want libgtest-dev /usr/include/gtest/gtest.h
+want libboost-dev /usr/include/boost/version.hpp
+for target in "${targets[@]}"; do
+  # Every other target builds GoogleTest from its sources.
+  [ "$target" = native ] || want googletest /usr/src/googletest/CMakeLists.txt
+  case $target in
+    aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64 ;;
+    armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm ;;
+    # qemu-user in case the kernel cannot run 32-bit x86 code itself.
+    i686) want g++-i686-linux-gnu i686-linux-gnu-g++; want qemu-user qemu-i386 ;;
+    s390x) want g++-s390x-linux-gnu s390x-linux-gnu-g++; want qemu-user qemu-s390x ;;
+    # Linking a program with libc++ proves clang, its headers and its ABI library are there.
+    clang-libcxx) echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null \
+      >/dev/null 2>&1 || need+=(clang libc++-dev libc++abi-dev) ;;
+  esac
+done
 ((${#need[@]})) || exit 0
+# Each package once.
+mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
 
 if ! command -v apt-get >/dev/null 2>&1; then
-  echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest)" >&2
+  echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest, Boost)" >&2
   exit 1
 fi
 sudo=""

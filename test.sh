@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Configures, builds and runs every test.
+# Configures, builds and runs every test: natively, cross-built for aarch64 and armhf (under
+# qemu-user), for i686, and natively with clang and libc++ (.ci/test_target.sh, one target
+# each). Arguments pick targets instead: `./test.sh native` is the quick run on this host.
 set -euo pipefail
 cd "$(dirname "$0")"
-./setup.sh
-BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+targets=("$@")
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
+./setup.sh "${targets[@]}"
+# Every target runs, so that one run shows all that fail.
+failed=()
+for target in "${targets[@]}"; do
+  start=$SECONDS
+  .ci/test_target.sh "$target" || failed+=("$target")
+  echo "=== $target: $((SECONDS - start)) s"
+done
+((${#failed[@]} == 0)) || { echo "Tests failed for: ${failed[*]}" >&2; exit 1; }

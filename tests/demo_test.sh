@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the demo on the programs just built and checks that it shows three months and a
-# standings bulletin.
+# standings bulletin. Arguments: the source and build directories, then the emulator's words
+# when the programs are cross-built.
 set -euo pipefail
 repo=$1
 build=$2
-out=$(DEMO_SKIP_BUILD=1 BUILD_DIR="$build" "$repo/demo.sh")
+shift 2
+out=$(DEMO_SKIP_BUILD=1 BUILD_DIR="$build" DEMO_LAUNCHER="$*" "$repo/demo.sh")
 fail() { echo "demo: $1"; echo "$out"; exit 1; }
 for month in 1 2 3; do grep -qx "=== Month $month ===" <<<"$out" || fail "no month $month"; done
 for line in "Running Vorandia Maintenance Program" "Changing date" "Calculating Production" \

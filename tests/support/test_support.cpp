@@ -80,10 +80,14 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     dup2(err, 2);
     if (chdir(cwd.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
+#ifdef VD_PROGRAM_LAUNCHER
+    // Cross-built: the program runs through the emulator (and the target's loader).
+    for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
+#endif
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

@@ -38,7 +38,8 @@ struct ProgramResult {
 };
 
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
-// collects its standard output and error.
+// collects its standard output and error. A cross-built program starts through the emulator
+// the build names (VD_PROGRAM_LAUNCHER).
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd);
 

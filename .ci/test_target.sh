@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the programs and the tests for one target and runs the whole suite there.
+#   native        the host's g++ and GoogleTest, in $BUILD_DIR (default build)
+#   aarch64 armhf Debian's cross compilers; tests and programs run under qemu-user
+#   i686          32-bit x86; runs natively where the kernel can, else under qemu-user
+#   s390x         big-endian, under qemu-user (not part of the default run)
+#   clang-libcxx  native, clang with libc++
+# Every target but native builds in build-<target>, with a toolchain from cmake/toolchains/.
+set -euo pipefail
+target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx}
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+jobs=$(nproc)
+# Warnings are errors here: the code must build clean on every target.
+args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
+if [ "$target" = native ]; then
+  build=${BUILD_DIR:-build}
+else
+  build=build-$target
+  toolchain=$repo/cmake/toolchains/$target.cmake
+  [ -f "$toolchain" ] || { echo "unknown target: $target" >&2; exit 2; }
+  # The system GoogleTest is built for the host and libstdc++ only: build it from its sources
+  # with the same toolchain, once, and keep it in the build directory.
+  gtest=$repo/$build/googletest
+  if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$build/googletest-build" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" \
+      -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+    cmake --build "$build/googletest-build" -j"$jobs" >/dev/null
+    cmake --install "$build/googletest-build" >/dev/null
+  fi
+  args+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/lib/cmake/GTest")
+fi
+
+echo "=== $target: building in $build"
+cmake -S . -B "$build" "${args[@]}" >/dev/null
+cmake --build "$build" -j"$jobs"
+# A hung test (or one far too slow under emulation) fails instead of stalling the run.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600

@@ -1,0 +1,26 @@
+# Shared part of the Debian cross toolchains. The including file sets VD_TRIPLE (the GNU triple,
+# also the name of the target's root under /usr), CMAKE_SYSTEM_PROCESSOR, VD_LOADER (the
+# target's dynamic loader) and VD_RUNNER (the emulator, or nothing where the host runs the
+# target's code itself).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${VD_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${VD_TRIPLE}-g++)
+
+# Libraries, headers and packages (GoogleTest) come from the target's root only, never the
+# host's. Boost is header-only and the same for every target: the host's copy is offered as a
+# root of its own holding nothing else (not /usr/include, whose C headers are the host's).
+set(vd_boost_root ${CMAKE_BINARY_DIR}/host-boost)
+if(NOT EXISTS ${vd_boost_root}/include/boost)
+  file(MAKE_DIRECTORY ${vd_boost_root}/include)
+  file(CREATE_LINK /usr/include/boost ${vd_boost_root}/include/boost SYMBOLIC)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${VD_TRIPLE} ${vd_boost_root})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Programs start through the target's loader with its library path. qemu -L would also remap
+# every absolute path the program opens onto the target's root, which the path tests see.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${VD_RUNNER} /usr/${VD_TRIPLE}/lib/${VD_LOADER} --library-path /usr/${VD_TRIPLE}/lib)
