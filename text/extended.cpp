@@ -15,7 +15,7 @@ namespace vd {
 namespace {
 
 // 64 significand bits, exponents of the x87 extended range, exact rounding to nearest even on
-// + - x / and sqrt. Held only inside this file: callers see the x87 bit layout.
+// + - x / and floor. Held only inside this file: callers see the x87 bit layout.
 using Number = boost::multiprecision::cpp_bin_float_double_extended;
 using Backend = Number::backend_type;
 

@@ -10,8 +10,9 @@ namespace vd {
 // explicit leading bit, a 15-bit exponent, round to nearest even on every operation, and a
 // second rounding when a result is stored into a single or a double. This type is that format
 // on every host, whatever the compiler's long double is, so a month gives the same bytes on a
-// PC, a Raspberry Pi or a big-endian server. The arithmetic itself is done by a well-tried
-// multiple-precision library set to 64 bits; the conversions and NaN rules are the x87's own.
+// PC, a Raspberry Pi or a big-endian server. + - x / and floor are done by a well-tried
+// multiple-precision library set to 64 bits; the square root, the conversions and the NaN rules
+// are whole-number code of this type's own.
 class Extended {
  public:
   constexpr Extended() = default;  // +0
