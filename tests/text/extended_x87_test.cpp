@@ -92,8 +92,8 @@ class Operands {
 
   Extended Next() {
     switch (Below(10)) {
-      case 0:  // anything of moderate size
-        return Make(Coin(), static_cast<int>(Below(161)) - 80, rng_());
+      case 0:  // anything of moderate size, powers of two among them
+        return Make(Coin(), static_cast<int>(Below(161)) - 80, Coin() ? 0 : rng_());
       case 1: {  // any single, subnormals, infinities and NaNs included
         const auto bits = static_cast<uint32_t>(rng_());
         return Extended(std::bit_cast<float>(bits));
@@ -128,7 +128,9 @@ class Operands {
       return Next();
     }
     if (kind == 1) return Make(Coin(), ExponentOf(a), rng_());  // same exponent
-    if (kind == 2) return Make(Coin(), ExponentOf(a) - 64 + static_cast<int>(Below(3)), 0);
+    if (kind == 2) {  // a unit or less of the first, where sums round on a tie or just off one
+      return Make(Coin(), ExponentOf(a) - 66 + static_cast<int>(Below(5)), Coin() ? 0 : rng_());
+    }
     return Neighbour(a);
   }
 
