@@ -8,9 +8,9 @@ namespace vd {
 namespace {
 
 using test::Flight;
-using test::MessageBytes;
-using test::NamedEmpire;
-using test::OwnedPlanet;
+using test::MakeEmpire;
+using test::MakeMessage;
+using test::MakePlanet;
 
 const std::string kAlpha = "Alpha" + std::string(20, ' ');  // the attacker's 25-byte name
 
@@ -19,8 +19,8 @@ class Battle : public ::testing::Test {
  protected:
   vd::Run& Start(int16_t colour = 1) {
     vd::Run& run = game.Start(10, 3, colour);
-    game.Put(1, NamedEmpire("Ann", "Alpha"));
-    Empire bravo = NamedEmpire("Bob", "Bravo");
+    game.Put(1, MakeEmpire("Ann", "Alpha"));
+    Empire bravo = MakeEmpire("Bob", "Bravo");
     bravo.shortRangeCount = 5;
     bravo.midRangeCount = 6;
     bravo.longRangeCount = 7;
@@ -42,7 +42,7 @@ class Battle : public ::testing::Test {
 TEST_F(Battle, AnEmptyUnownedSystemFallsWithoutARound) {
   Start();
   game.random.Script({0.9f, 0.1f, 0.5f});  // the attackers' damage, one draw per ship
-  Planet planet = OwnedPlanet(0, 100);
+  Planet planet = MakePlanet(0, 100);
   planet.yieldFactor = 2;
   planet.shortRange = 1;
   planet.midRange = -1;
@@ -56,7 +56,7 @@ TEST_F(Battle, AnEmptyUnownedSystemFallsWithoutARound) {
   EXPECT_EQ(game.console.Log(),
             "{colour 12}    Battle!{colour 4} System # 7 was captured by " + kAlpha + "\n");
   EXPECT_EQ(game.File("Today.Vda"), "@X0A System # 7 was captured by " + kAlpha + "@X0B\r\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 7"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You captured system # 7").Encode());
   EXPECT_EQ(game.File("Empire.vda"), empires);
   Planet captured = planet;
   captured.owner = 1;
@@ -86,7 +86,7 @@ TEST_F(Battle, CaptureLowersPopulationAndYieldFactor) {
     game = test::TurnFixture();
     Start();
     game.random.Script({0});
-    Planet planet = OwnedPlanet(0, c.population);
+    Planet planet = MakePlanet(0, c.population);
     planet.yieldFactor = c.yieldFactor;
     Attack(3, planet, {0, 1});
     EXPECT_EQ(game.GetPlanet(3).population, c.population2);
@@ -97,7 +97,7 @@ TEST_F(Battle, CaptureLowersPopulationAndYieldFactor) {
 TEST_F(Battle, ARepelledAttackWritesNoRecord) {
   Start();
   game.random.Script(std::vector<float>(12, 0));
-  Planet planet = OwnedPlanet(2, 500);
+  Planet planet = MakePlanet(2, 500);
   planet.ships = {0, 3, 0, 0, 0, 1};
   planet.shortRange = 1;
   game.Put(4, planet);
@@ -118,15 +118,15 @@ TEST_F(Battle, ARepelledAttackWritesNoRecord) {
   EXPECT_EQ(game.console.Log(),
             "{colour 12}    Battle!{colour 5} " + kAlpha + " was defeated at system # 4\n");
   EXPECT_EQ(game.File("Today.Vda"), " @X0C" + kAlpha + " was defeated at system # 4\r\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You were defeated at system # 4"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You were defeated at system # 4").Encode());
 }
 
 TEST_F(Battle, BothSidesEmptyTheDefenderWins) {
   Start();
-  Attack(9, OwnedPlanet(0, 10), {});
+  Attack(9, MakePlanet(0, 10), {});
   EXPECT_EQ(game.random.Drawn(), 0);
   EXPECT_EQ(game.GetPlanet(9).owner, 0);
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You were defeated at system # 9"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You were defeated at system # 9").Encode());
 }
 
 TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
@@ -150,7 +150,7 @@ TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
     }
     const Empire bravoBefore = game.GetEmpire(2);
     game.random.Script(std::vector<float>(10, 0));
-    Planet planet = OwnedPlanet(2, 1000);
+    Planet planet = MakePlanet(2, 1000);
     planet.yieldFactor = 1.15f;
     planet.ships = {0, 1};
     planet.shortRange = c.shortRange;
@@ -174,27 +174,29 @@ TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
     bravo.midRangeCount = c.midCount;
     bravo.longRangeCount = c.longCount;
     EXPECT_EQ(game.GetEmpire(2).Encode(), bravo.Encode());
-    EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 3") +
-                                            MessageBytes(2, " System # 3 was taken by " + kAlpha));
+    EXPECT_EQ(game.File("Message.Vda"),
+              MakeMessage(1, " You captured system # 3").Encode() +
+                  MakeMessage(2, " System # 3 was taken by " + kAlpha).Encode());
     EXPECT_EQ(game.console.Log(), "    Battle! System # 3 was captured by " + kAlpha + "\n");
   }
 }
 
 TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
   Start();
-  Empire alpha = NamedEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E\x1a\x03\x07|@\x7f", 18));
+  Empire alpha = MakeEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E\x1a\x03\x07|@\x7f", 18));
   game.Put(1, alpha);
   const std::string empires = game.File("Empire.vda");
   game.random.Script(std::vector<float>(6, 0));
-  Planet planet = OwnedPlanet(2, 10);
+  Planet planet = MakePlanet(2, 10);
   planet.ships = {0, 1};
   Attack(12, planet, {0, 0, 0, 2});
 
   const std::string safe = std::string("A B C [2JD\0E   |@\x7f", 18) + std::string(7, ' ');
   EXPECT_EQ(game.File("Today.Vda"), "@X0A System # 12 was captured by " + safe + "@X0B\r\n");
   EXPECT_EQ(game.console.Text(), "    Battle! System # 12 was captured by " + safe + "\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 12") +
-                                          MessageBytes(2, " System # 12 was taken by " + safe));
+  EXPECT_EQ(game.File("Message.Vda"),
+            MakeMessage(1, " You captured system # 12").Encode() +
+                MakeMessage(2, " System # 12 was taken by " + safe).Encode());
   EXPECT_EQ(game.File("Empire.vda").substr(0, 104), empires.substr(0, 104));
 }
 
