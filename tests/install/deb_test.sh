@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build directory into a temporary directory and checks
-# its contents and its control fields. Arguments: cpack and the build directory.
-# Exit status 77 (skipped) without dpkg-deb.
+# its contents and its control fields. Arguments: cpack, the build directory and, for a cross
+# build, the target's Debian architecture. Exit status 77 (skipped) without dpkg-deb.
 set -euo pipefail
 cpack=$1
 build=$2
+arch=${3:-$(dpkg --print-architecture)}
 command -v dpkg-deb >/dev/null || { echo "skipped: dpkg-deb is not installed"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -33,6 +34,6 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Version)" ] || fail "no Version"
 [ -n "$(field Description)" ] || fail "no Description"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), not $arch"
 grep -q 'libc6' <<<"$(field Depends)" || fail "Depends lacks the C library: $(field Depends)"
 grep -q 'libstdc++6\|libc++1' <<<"$(field Depends)" || fail "Depends lacks the C++ library: $(field Depends)"
