@@ -18,8 +18,9 @@ for page in vdnight vdconv vdtool; do
   file=$repo/man/$page.6
   warnings=$(groff -man -ww -z "$file" 2>&1) || fail "groff failed"
   [ -z "$warnings" ] || fail "groff warns: $warnings"
-  # The page as a reader sees it, without overstriking.
-  text=$(groff -man -Tutf8 -P-cbou "$file" 2>/dev/null)
+  # The page as a reader sees it, without overstriking, on lines long enough and unhyphenated
+  # so that no option is broken.
+  text=$(groff -man -Tutf8 -rLL=200n -rHY=0 -P-cbou "$file" 2>/dev/null)
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES EXAMPLES \
       "DIFFERENCES FROM THE DOS PROGRAMS?" "SEE ALSO"; do
     grep -qxE "$section" <<<"$text" || fail "no section $section"
@@ -34,5 +35,9 @@ for page in vdnight vdconv vdtool; do
   diff <(options <<<"$help") <(options <<<"$synopsis") >/dev/null ||
     fail "options differ between --help (<) and the page's SYNOPSIS and OPTIONS (>):
 $(diff <(options <<<"$help") <(options <<<"$synopsis"))"
+  # Every command the help shows (vdtool's new, show, ...) has its line in the SYNOPSIS.
+  for command in $(sed -nE "s/^ *$page ([a-z]+)( .*)?$/\1/p" <<<"$help" | sort -u); do
+    grep -qE "^ *$page $command( |$)" <<<"$synopsis" || fail "no SYNOPSIS line for $command"
+  done
 done
 exit $failed
