@@ -37,7 +37,7 @@ for page in vdnight vdconv vdtool; do
 $(diff <(options <<<"$help") <(options <<<"$synopsis"))"
   # Every command the help shows (vdtool's new, show, ...) has its line in the SYNOPSIS.
   for command in $(sed -nE "s/^ *$page ([a-z]+)( .*)?$/\1/p" <<<"$help" | sort -u); do
-    grep -qE "^ *$page $command( |$)" <<<"$synopsis" || fail "no SYNOPSIS line for $command"
+    grep -qE "^ *$page +$command( |$)" <<<"$synopsis" || fail "no SYNOPSIS line for $command"
   done
 done
 exit $failed
