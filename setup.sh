@@ -14,6 +14,7 @@ want g++ g++
 want make make
 want libgtest-dev /usr/include/gtest/gtest.h
 want libboost-dev /usr/include/boost/version.hpp
+want groff-base groff; want man-db man  # the manual pages' tests
 for target in "${targets[@]}"; do
   # Every other target builds GoogleTest from its sources.
   [ "$target" = native ] || want googletest /usr/src/googletest/CMakeLists.txt

@@ -1,4 +1,7 @@
+#include <iostream>
+
 #include "conv/conversion.h"
+#include "conv/program_options.h"
 #include "platform/failure.h"
 #include "text/command_tail.h"
 #include "text/failure_line.h"
@@ -6,6 +9,8 @@
 int main(int argc, char** argv) {
   vd::StreamConsole console = vd::StreamConsole::ForStandardOutput();
   try {
+    const auto action = vd::ConvActionFor(std::vector<std::string>(argv + 1, argv + argc));
+    if (action != vd::ConvAction::kConvert) return vd::AnswerConvOption(action, std::cout);
     const auto fs = vd::MakePosixFs();
     return vd::ConvertChainToDoorSys(*fs, console, vd::CommandTail(argc, argv));
   } catch (const vd::Failure& failure) {

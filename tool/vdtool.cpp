@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/failure.h"
+#include "program_version.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/new_game.h"
@@ -12,8 +13,6 @@
 namespace vd {
 
 namespace {
-
-constexpr const char* kVersion = "vdtool 1.0.0";
 
 constexpr const char* kHelp = R"(Usage: vdtool COMMAND ...
 
@@ -72,7 +71,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << kHelp;
         return 0;
       case ToolAction::kVersion:
-        out << kVersion << "\n";
+        out << "vdtool " << kProgramVersion << "\n";
         return 0;
       case ToolAction::kNew:
         return New(command, out);
