@@ -229,5 +229,53 @@ TEST(Rehearse, Usage) {
   }
 }
 
+// Wherever the configuration and the bulletins are, the rehearsal meets what vdnight meets.
+TEST(Rehearse, FindsTheConfigurationAndBulletinsWhereVdnightDoes) {
+  struct Case {
+    std::string name;
+    std::string plain;   // configuration line 9, with "@" for the temporary directory
+    std::string config;  // where the configuration is, relative to the temporary directory
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"bulletin in a subdirectory, other letter case", "BULLS\\vdbull.txt", "game/vorandia.cfg",
+       0},
+      {"bulletin beside the game", "..\\www\\vdbull.txt", "game/vorandia.cfg", 0},
+      {"bulletin by its full path", "@/www/vdbull.txt", "game/vorandia.cfg", 0},
+      {"bulletin in a missing directory", "..\\nowhere\\vdbull.txt", "game/vorandia.cfg", 1},
+      {"bulletin that is a directory", "bulls", "game/vorandia.cfg", 1},
+      {"configuration elsewhere", "vdbull.txt", "etc/vorandia.cfg", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    std::filesystem::create_directories(tmp / "game/Bulls");
+    std::filesystem::create_directories(tmp / "www");
+    std::filesystem::create_directories(tmp / "etc");
+    CraftedGame g = CraftedGame::Small();
+    std::string plain = c.plain;
+    if (plain[0] == '@') plain = tmp.Path() + plain.substr(1);
+    g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0\r\n" + plain + "\r\n\r\n";
+    g.WriteTo(tmp / "game");
+    std::filesystem::remove(tmp / "game/vorandia.cfg");
+    test::WriteFile(tmp / c.config, g.config);
+    const auto before = test::Snapshot(tmp.Path());
+
+    const std::string config =
+        c.config.rfind("game/", 0) == 0 ? c.config.substr(5) : tmp / c.config;
+    const auto rehearsed =
+        Tool({"rehearse", tmp / "game", tmp / c.config, "--seed", "2", "--json"});
+    EXPECT_EQ(test::Snapshot(tmp.Path()), before);
+    const auto night = RunProgram(VDNIGHT_PATH, {"--seed", "2", config}, tmp / "game");
+    EXPECT_EQ(night.status, c.status) << night.err;
+    EXPECT_EQ(rehearsed.status, c.status) << rehearsed.out;
+    const Json month = ParseJson(rehearsed.out)["months"][0];
+    EXPECT_EQ(month["console"].text, night.out);
+    if (c.status != 0) {
+      EXPECT_EQ(month["failure"].text + "\n", night.err);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vd
