@@ -51,6 +51,7 @@ GameDir LoadGame(GameCopy& copy) {
   game.dir = copy.dir;
   game.configName = copy.configName;
   game.interruptedRun = copy.interruptedRun;
+  if (copy.rollbackFailure) game.rollbackFailure = copy.rollbackFailure->Text();
   if (copy.configFound) {
     game.configFound = true;
     game.configBytes = fs.Read(copy.configPath);

@@ -46,6 +46,7 @@ struct GameDir {
   std::vector<std::string> missingFiles;
 
   bool interruptedRun = false;  // read as the roll-back of the next vdnight leaves it
+  std::string rollbackFailure;  // why that roll-back cannot finish, when it cannot
 };
 
 // Reads the records of a game copied into memory (see CopyGame). A missing configuration

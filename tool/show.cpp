@@ -147,8 +147,12 @@ bool Shows(ShowSection asked, ShowSection section) {
 
 void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
   PrintCounts(game, out);
-  if (game.interruptedRun)
+  if (game.interruptedRun && game.rollbackFailure.empty()) {
     out << "Note: " << kInterruptedRunNote << "; shown as it will be then.\n";
+  } else if (game.interruptedRun) {
+    out << "Note: the next vdnight cannot roll back the interrupted run (" << game.rollbackFailure
+        << "); shown as far as it gets.\n";
+  }
   if (Shows(section, ShowSection::kDate)) PrintDate(game, out);
   if (Shows(section, ShowSection::kEmpires)) PrintEmpires(game, out);
   if (Shows(section, ShowSection::kSystems)) PrintSystems(game, out);

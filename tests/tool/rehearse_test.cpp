@@ -184,6 +184,9 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   const Json json = ParseJson(Tool({"show", dir.Path(), "--json"}).out);
   EXPECT_EQ(json["note"].text, "an interrupted run will be rolled back by the next vdnight");
   EXPECT_EQ(json["empires"][1]["playerName"].text, "Bob");
+  const auto standings = Tool({"standings", dir.Path(), "--json"});
+  EXPECT_EQ(standings.err, "vdtool: an interrupted run will be rolled back by the next vdnight\n");
+  EXPECT_EQ(ParseJson(standings.out)["standings"].items.size(), 2u);
 
   const auto checked = Tool({"check", dir.Path()});
   EXPECT_EQ(checked.status, 0) << checked.out;
@@ -200,6 +203,27 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   ASSERT_EQ(rehearsed["empires"].items.size(), 2u);
   EXPECT_EQ(rehearsed["empires"][1]["name"].text, "Blue");
   EXPECT_EQ(test::Snapshot(dir.Path()), before);
+}
+
+TEST(Rehearse, AJournalVdnightCannotApplyStopsCheckWithItsLine) {
+  TempDir tmp;
+  CraftedGame::Small().WriteTo(tmp.Path());
+  std::map<std::string, JournalEntry> entries;
+  const std::string lost = tmp / "gone/vdbull.txt";  // a directory removed since the crash
+  entries[lost] = {lost, true, "old bulletin"};
+  test::WriteFile(tmp / GameStore::kJournalName, EncodeJournal(entries));
+  const auto before = test::Snapshot(tmp.Path());
+
+  const auto checked = Tool({"check", tmp.Path()});
+  const auto shown = Tool({"show", tmp.Path()});
+  EXPECT_NE(shown.out.find("Note: the next vdnight cannot roll back the interrupted run ("),
+            std::string::npos)
+      << shown.out;
+  EXPECT_EQ(test::Snapshot(tmp.Path()), before);
+  const auto night = RunProgram(VDNIGHT_PATH, {"vorandia.cfg"}, tmp.Path());
+  ASSERT_EQ(night.status, 1);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find("\nstop: " + night.err), std::string::npos) << checked.out;
 }
 
 TEST(Rehearse, TakesTheLockOnlyWhileReading) {
