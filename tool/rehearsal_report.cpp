@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "standings/standings_table.h"
 #include "text/code_page_437.h"
 #include "text/text_functions.h"
