@@ -76,8 +76,11 @@ bool IsGameFile(const std::string& entry) {
   return false;
 }
 
+// The full path, without "." and ".." steps or a trailing separator.
 std::string Normal(const std::string& path) {
-  return std::filesystem::absolute(path).lexically_normal().string();
+  std::string full = std::filesystem::absolute(path).lexically_normal().string();
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
 }
 
 // The configuration, and how vdnight started in the game directory names it: by its own name
