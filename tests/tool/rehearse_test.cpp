@@ -10,6 +10,7 @@
 #include "tool/crafted_game.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
+#include "tool/rehearsal.h"
 #include "tool/tool_run.h"
 
 namespace vd {
@@ -78,6 +79,22 @@ TEST(Rehearse, ShowsWhatTheNextVdnightRunsWithTheSameSeedWrites) {
   ASSERT_EQ(empires.items.size(), 6u);
   EXPECT_EQ(empires[0]["name"].text, "\u00C4\u2591<&\"\\oncord");
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(empires[i]["before"]["systems"].number, 1);
+}
+
+// Not only what the report shows: every file the rehearsal leaves in memory is the file the
+// real months write, bulletins and records included.
+TEST(Rehearse, LeavesInMemoryEveryFileTheRealMonthsWrite) {
+  TempDir tmp;
+  MakeGame(tmp / "game");
+  CopyDirectory(tmp / "game", tmp / "real");
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, tmp / "game", std::nullopt);
+  const Rehearsal rehearsal = Rehearse(copy, 2, 500);
+  ASSERT_EQ(rehearsal.status, 0);
+  for (const char* seed : {"500", "501"}) {
+    ASSERT_EQ(RunProgram(VDNIGHT_PATH, {"--seed", seed, "vorandia.cfg"}, tmp / "real").status, 0);
+  }
+  EXPECT_EQ(copy.fs.Files(), test::Snapshot(tmp / "real"));
 }
 
 TEST(Rehearse, TheSameSeedGivesTheSameReport) {
