@@ -7,6 +7,7 @@ targets=("$@")
 ((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
 
 need=()
+optional=()
 # want PACKAGE THING: PACKAGE is needed unless THING is a command or an existing path.
 want() { command -v "$2" >/dev/null 2>&1 || [ -e "$2" ] || need+=("$1"); }
 want cmake cmake
@@ -19,6 +20,9 @@ for target in "${targets[@]}"; do
   # Every other target builds GoogleTest from its sources.
   [ "$target" = native ] || want googletest /usr/src/googletest/CMakeLists.txt
   case $target in
+    # The standings page's browser test renders it in headless Chromium; without it the test
+    # is skipped, so it is installed quietly and may fail.
+    native) command -v chromium >/dev/null 2>&1 || optional+=(chromium) ;;
     aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64 ;;
     armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm ;;
     # qemu-user in case the kernel cannot run 32-bit x86 code itself.
@@ -29,16 +33,23 @@ for target in "${targets[@]}"; do
       >/dev/null 2>&1 || need+=(clang libc++-dev libc++abi-dev) ;;
   esac
 done
-((${#need[@]})) || exit 0
+((${#need[@]} + ${#optional[@]})) || exit 0
 # Each package once.
-mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
+((${#need[@]} == 0)) || mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
 
 if ! command -v apt-get >/dev/null 2>&1; then
+  ((${#need[@]})) || exit 0
   echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest, Boost)" >&2
   exit 1
 fi
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
-echo "Installing ${need[*]} ..."
 $sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
+if ((${#need[@]})); then
+  echo "Installing ${need[*]} ..."
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
+fi
+if ((${#optional[@]})); then
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${optional[@]}" >/dev/null 2>&1 || echo "Not installed: ${optional[*]} (its tests are skipped)" >&2
+fi

@@ -18,6 +18,9 @@ struct ResolvedPath {
 // letter case is kept as written (so a new file is created with the name as given).
 ResolvedPath ResolvePath(Fs& fs, std::string_view name);
 
+// Whether two names are the same file name on DOS: equal but for ASCII letter case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The last component of a path and the directory before it ("." when there is none).
 std::string DirectoryOf(const std::string& path);
 std::string BaseName(const std::string& path);

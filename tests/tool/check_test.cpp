@@ -35,16 +35,18 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
          g.squadrons[16] = {.owner = 1, .distance = 3, .destination = 0, .speed = 5};
        },
        1,
-       {"stop: Squadron.vda record 17: Bad record number: the squadron arrives in the next run at "
-        "destination 0",
-        "vdnight would stop (1 stop, 0 warnings)"}},
+       {"warning: Squadron.vda record 17: Bad record number in the next run, when the squadron "
+        "arrives at destination 0",
+        "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 17",
+        "vdnight would stop (1 stop, 1 warning)"}},
       {"distance wraps below zero in 16 bits",
        [](GameBuilder& g) {
          g.squadrons[0] = {.owner = 2, .distance = 32767, .destination = -2, .speed = -1};
        },
        1,
-       {"stop: Squadron.vda record 1: Bad record number: the squadron arrives in the next run at "
-        "destination -2"}},
+       {"warning: Squadron.vda record 1: Bad record number in the next run, when the squadron "
+        "arrives at destination -2",
+        "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 1"}},
       {"squadron bound for system -1, not yet due",
        [](GameBuilder& g) {
          g.squadrons[0] = {.owner = 1, .distance = 10, .destination = -1, .speed = 3};
@@ -71,19 +73,22 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
       {"no configuration",
        [](GameBuilder& g) { g.config.clear(); },
        1,
-       {"/vorandia.cfg: File not found: no configuration file"}},
+       {"stop: File not found in module VDNIGHT at address ReadConfig, VORANDIA.CFG",
+        "vdnight would stop (1 stop, 0 warnings)"}},
       {"seven lines of configuration",
        [](GameBuilder& g) { g.config = "a\r\nb\r\nc\r\nd\r\n1\r\n4\r\n2\r\n"; },
        1,
-       {"/vorandia.cfg: Input past end of file: vdnight reads ten lines, the file has fewer"}},
+       {"stop: Input past end of file in module VDNIGHT at address ReadConfig"}},
       {"no empires",
        [](GameBuilder& g) { g.config = GameBuilder::Config("4", "0"); },
        1,
-       {"/vorandia.cfg line 7: Subscript out of range: the empire count 0 is below 1"}},
+       {"stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"half an empire rounds to none",
        [](GameBuilder& g) { g.config = GameBuilder::Config("4", "0.5"); },
        1,
-       {"/vorandia.cfg line 7: Subscript out of range: the empire count 0.5 is below 1"}},
+       {"vdnight reads: 4 systems, 0.5 empires, colour off, plain bulletin \"vdbull.txt\", ANSI "
+        "bulletin \"vdbull.ans\"",
+        "stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"system owners outside 0..NumEmpires",
        [](GameBuilder& g) {
          g.planets[2].owner = 3;
@@ -118,7 +123,7 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
        {"/vorandia.cfg line 6: text after the number (\"systems\") is read as line 7, which shifts "
         "every later line",
         "/vorandia.cfg line 7: \"systems\" is no number; vdnight reads 0",
-        "/vorandia.cfg line 7: Subscript out of range: the empire count 0 is below 1"}},
+        "stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"comma after the colour switch",
        [](GameBuilder& g) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0,1\r\nvdbull.txt\r\nvdbull.ans\r\n";
@@ -132,8 +137,8 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0\r\nBULL\\vdbull.txt\r\nvdbull.ans\r\n";
        },
        1,
-       {"/vorandia.cfg line 9: Path not found: the directory of the bulletin "
-        "\"BULL\\vdbull.txt\" does not exist"}},
+       {"stop: Path not found in module VDNIGHT at address MakeStandingsBulletins, plain "
+        "bulletin"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,9 +168,10 @@ TEST(Check, ReportsOneLineEachAndASummary) {
             "vdnight reads: 4 systems, 2 empires, colour off, plain bulletin \"vdbull.txt\", ANSI "
             "bulletin \"vdbull.ans\"\n"
             "warning: Planet.vda record 2: negative ship count (Frigate -1)\n"
-            "stop: Squadron.vda record 4: Bad record number: the squadron arrives in the next run "
-            "at destination 0\n"
-            "vdnight would stop (1 stop, 1 warning)\n");
+            "warning: Squadron.vda record 4: Bad record number in the next run, when the squadron "
+            "arrives at destination 0\n"
+            "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 4\n"
+            "vdnight would stop (1 stop, 2 warnings)\n");
 }
 
 TEST(Check, TakesTheConfigurationNamed) {
