@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
-#include "tool/crafted_game.h"
 #include "tool/tool_run.h"
 
 namespace vd {
 namespace {
 
-using test::CraftedGame;
+using test::GameBuilder;
 using test::TempDir;
 using test::Tool;
 
@@ -41,7 +41,7 @@ TEST(Browser, RendersTheStandingsRowsAndNoInjectedMarkup) {
   const std::string browser = Browser();
   if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   StoreField(g.empires[0].empireName, "</td></tr><tr><td>x");
   StoreField(g.empires[1].empireName, "<script>alert(1)</script>");
   StoreField(g.empires[1].playerName, "A&B \"\\\xB0\xDB");

@@ -5,9 +5,9 @@
 
 #include "game/store.h"
 #include "platform/fs.h"
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/code_page_437.h"
-#include "tool/crafted_game.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/rehearsal.h"
@@ -16,7 +16,7 @@
 namespace vd {
 namespace {
 
-using test::CraftedGame;
+using test::GameBuilder;
 using test::Json;
 using test::ParseJson;
 using test::RunProgram;
@@ -109,7 +109,7 @@ TEST(Rehearse, TheSameSeedGivesTheSameReport) {
 
 TEST(Rehearse, ReportIsExact) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.empires[1].score = 40;
   g.WriteTo(dir.Path());
   const auto result = Tool({"rehearse", dir.Path(), "--seed", "5"});
@@ -151,7 +151,7 @@ TEST(Rehearse, ReportIsExact) {
 
 TEST(Rehearse, AFailureIsTheLineAndStatusOfVdnight) {
   TempDir tmp;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.squadrons[16] = {.owner = 1, .distance = 3, .destination = 0, .speed = 5};
   std::filesystem::create_directory(tmp / "game");
   g.WriteTo(tmp / "game");
@@ -184,7 +184,7 @@ void LeaveJournal(const std::string& dir, const std::string& originalEmpires) {
 
 TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.WriteTo(dir.Path());
   const std::string whole = test::ReadFile(dir / kEmpireFile);
   // The crash came halfway through writing Empire.vda.
@@ -224,7 +224,7 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
 
 TEST(Rehearse, AJournalVdnightCannotApplyStopsCheckWithItsLine) {
   TempDir tmp;
-  CraftedGame::Small().WriteTo(tmp.Path());
+  GameBuilder::Small().WriteTo(tmp.Path());
   std::map<std::string, JournalEntry> entries;
   const std::string lost = tmp / "gone/vdbull.txt";  // a directory removed since the crash
   entries[lost] = {lost, true, "old bulletin"};
@@ -245,7 +245,7 @@ TEST(Rehearse, AJournalVdnightCannotApplyStopsCheckWithItsLine) {
 
 TEST(Rehearse, TakesTheLockOnlyWhileReading) {
   TempDir dir;
-  CraftedGame::Small().WriteTo(dir.Path());
+  GameBuilder::Small().WriteTo(dir.Path());
   const auto fs = MakePosixFs();
   {
     const auto held = fs->LockDirectory(dir.Path());  // a vdnight at work
@@ -293,7 +293,7 @@ TEST(Rehearse, FindsTheConfigurationAndBulletinsWhereVdnightDoes) {
     std::filesystem::create_directories(tmp / "game/Bulls");
     std::filesystem::create_directories(tmp / "www");
     std::filesystem::create_directories(tmp / "etc");
-    CraftedGame g = CraftedGame::Small();
+    GameBuilder g = GameBuilder::Small();
     std::string plain = c.plain;
     if (plain[0] == '@') plain = tmp.Path() + plain.substr(1);
     g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0\r\n" + plain + "\r\n\r\n";

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
-#include "tool/crafted_game.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/tool_run.h"
@@ -13,7 +13,7 @@
 namespace vd {
 namespace {
 
-using test::CraftedGame;
+using test::GameBuilder;
 using test::Json;
 using test::ParseJson;
 using test::TempDir;
@@ -26,9 +26,9 @@ struct Slot {
 };
 
 // A game whose empire records are exactly these slots.
-CraftedGame GameOf(const std::vector<Slot>& slots) {
-  CraftedGame g = CraftedGame::Small();
-  g.config = CraftedGame::Config("4", std::to_string(slots.size()));
+GameBuilder GameOf(const std::vector<Slot>& slots) {
+  GameBuilder g = GameBuilder::Small();
+  g.config = GameBuilder::Config("4", std::to_string(slots.size()));
   g.empires.clear();
   for (const Slot& slot : slots) {
     Empire e;
