@@ -23,9 +23,8 @@ std::string EmpireNameText(const Run& run) { return SafeName(FieldText(run.empir
 void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<float, 7>& strength,
                   float& pool) {
   for (int c = 1; c <= 6; ++c) {
-    for (float k = 1; k <= ships[c]; ++k) {
-      pool = combat::AddShipDamage(pool, strength[c], run.random.Next());
-    }
+    pool =
+        combat::AddClassDamage(pool, strength[c], ships[c], [&run] { return run.random.Next(); });
   }
 }
 

@@ -48,14 +48,21 @@ float PayHullExtended(float pool, float hull);
 bool TotalBelowOneExtended(const Side& ships);
 float FloorOfScaledDrawExtended(int32_t m, float r);
 
-// One ship's fire: pool + (strength + floor((strength - 1) x r + 1)).
-inline float AddShipDamage(float pool, float strength, float r) {
-  if (strength >= 1 && IsWholeWithin(strength, kStrengthLimit) && IsDraw(r) &&
-      IsWholeWithin(pool, kPoolLimit)) {
-    const auto s = static_cast<int32_t>(strength);
-    return static_cast<float>(static_cast<int32_t>(pool) + s + FloorOfScaledDraw(s - 1, r));
+// One class's fire, one draw per ship (k = 1, 2, ... while k <= ships): each ship adds
+// strength + floor((strength - 1) x r + 1) to the pool. The strength is checked once.
+template <typename Draw>
+float AddClassDamage(float pool, float strength, float ships, Draw&& draw) {
+  const bool wholeStrength = strength >= 1 && IsWholeWithin(strength, kStrengthLimit);
+  const int32_t s = wholeStrength ? static_cast<int32_t>(strength) : 1;
+  for (float k = 1; k <= ships; ++k) {
+    const float r = draw();
+    if (wholeStrength && IsDraw(r) && IsWholeWithin(pool, kPoolLimit)) {
+      pool = static_cast<float>(static_cast<int32_t>(pool) + s + FloorOfScaledDraw(s - 1, r));
+    } else {
+      pool = AddShipDamageExtended(pool, strength, r);
+    }
   }
-  return AddShipDamageExtended(pool, strength, r);
+  return pool;
 }
 
 // The class a hit with draw r falls on: R = floor((T - 1) x r + 1) with T the side's total, and

@@ -69,7 +69,8 @@ TEST(CombatSteps, ScaledDrawMatchesExtendedForEveryDrawAtSmallScales) {
 // every binade, subnormals included, at both ends and around the draws where the floor steps.
 TEST(CombatSteps, ScaledDrawMatchesExtendedInEveryBinadeUpToTheLargestScale) {
   std::vector<int32_t> scales = {kScaleLimit, 6 * 32767 - 1, 6 * 2097152 - 1};
-  for (int bits = 1; bits <= std::bit_width(static_cast<uint32_t>(kScaleLimit)); ++bits) {
+  for (int bits = 1; bits <= static_cast<int>(std::bit_width(static_cast<uint32_t>(kScaleLimit)));
+       ++bits) {
     for (const int64_t m : {int64_t{1} << (bits - 1), (int64_t{1} << (bits - 1)) + 1,
                             (int64_t{1} << bits) - 1, (int64_t{1} << bits) - 3}) {
       if (m >= 1 && m <= kScaleLimit) scales.push_back(static_cast<int32_t>(m));
@@ -108,6 +109,10 @@ const std::vector<float> kPools = {0.0f,         -0.0f,     1,           -1,    
                                    -2.5f,        0x1p-149f, 1e30f,       -1e30f,   kInfinity,
                                    -kInfinity,   kNan};
 
+float OneShip(float pool, float strength, float r) {
+  return AddClassDamage(pool, strength, 1, [r] { return r; });
+}
+
 TEST(CombatSteps, ShipDamageMatchesExtendedAtAndBeyondItsLimits) {
   const float strengths[] = {1, 2,  3,    48,   95,   255,     256,       257,
                              0, -1, 0.5f, 1.5f, 1e9f, 0x1p23f, kInfinity, kNan};
@@ -116,14 +121,13 @@ TEST(CombatSteps, ShipDamageMatchesExtendedAtAndBeyondItsLimits) {
   for (const float pool : kPools) {
     for (const float strength : strengths) {
       for (const float r : draws) {
-        ASSERT_EQ(Bits(AddShipDamage(pool, strength, r)),
-                  Bits(AddShipDamageExtended(pool, strength, r)))
+        ASSERT_EQ(Bits(OneShip(pool, strength, r)), Bits(AddShipDamageExtended(pool, strength, r)))
             << pool << " " << strength << " " << r;
       }
     }
   }
   // The most a ship can add within the limits comes out whole and exact.
-  EXPECT_EQ(AddShipDamage(0x1p23f, 256, kBelowOne), 0x1p23f + 511);
+  EXPECT_EQ(OneShip(0x1p23f, 256, kBelowOne), 0x1p23f + 511);
 }
 
 TEST(CombatSteps, HullAndShipLossMatchExtendedAtAndBeyondTheirLimits) {
@@ -143,6 +147,40 @@ TEST(CombatSteps, HullAndShipLossMatchExtendedAtAndBeyondTheirLimits) {
 }
 
 using Draws = std::vector<float>;
+
+// A class's fire takes the integer steps only while they hold and returns to them afterwards:
+// draws outside [0, 1) among good ones, and pools that cross the limit while the class fires.
+TEST(CombatSteps, ClassDamageMatchesExtendedShipByShip) {
+  const Draws draws = {0.5f, kBelowOne, 1, 0, -0.25f, 0x1p-149f, kNan, 0.75f, 1.5f, 0.125f};
+  const struct {
+    float pool, strength, ships;
+  } cases[] = {
+      {0, 48, 10},
+      {-3, 1, 10},
+      {0x1p23f - 100, 32, 10},
+      {-0x1p23f - 2, 6, 10},
+      {0.5f, 16, 10},
+      {0, 257, 10},
+      {0, 0.5f, 10},
+      {0, 4, 2.5f},
+      {kNan, 2, 3},
+      {0, 2, 0},
+      {0, 2, -4},
+      {1e30f, 24, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pool << " " << c.strength << " " << c.ships);
+    size_t next = 0;
+    const float pool = AddClassDamage(c.pool, c.strength, c.ships, [&] { return draws[next++]; });
+    float expected = c.pool;
+    size_t used = 0;
+    for (float k = 1; k <= c.ships; ++k) {
+      expected = AddShipDamageExtended(expected, c.strength, draws[used++]);
+    }
+    EXPECT_EQ(Bits(pool), Bits(expected));
+    EXPECT_EQ(next, used);
+  }
+}
 
 // Draws at the first and last single of every ship index a side of `total` ships can draw, and
 // the draws no index is meant for.
