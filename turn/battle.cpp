@@ -77,7 +77,7 @@ void Capture(Run& run, const std::string& s) {
 
   ReadSquadron(run, run.arrival.slot);
   for (int c = 1; c <= 6; ++c) {
-    run.squadron.ships[c] = ToInt16(Extended(run.attackerShips[c]), run.place.c_str());
+    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place.c_str());
   }
   WriteSquadron(run, run.arrival.slot);
 

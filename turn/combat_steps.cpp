@@ -92,6 +92,11 @@ int ClassHit(const Side& target, float r) {
   return ClassHitExtended(target, r);
 }
 
+int16_t StoredCount(float count, const char* place) {
+  if (IsWholeWithin(count, 32767)) return static_cast<int16_t>(count);
+  return ToInt16(Extended(count), place);
+}
+
 bool TotalBelowOne(const Side& ships) {
   std::array<int32_t, 7> whole;
   if (WholeCounts(ships, whole)) return Sum(whole) < 1;

@@ -86,6 +86,10 @@ inline float PayHull(float pool, float hull) {
   return PayHullExtended(pool, hull);
 }
 
+// A battle count stored into a record's 16-bit field: nearest, halves to even, "Overflow"
+// outside the field. A whole count within the field is its own value.
+int16_t StoredCount(float count, const char* place);
+
 // The sum of a side's six counts is below 1.
 bool TotalBelowOne(const Side& ships);
 

@@ -10,7 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include "platform/failure.h"
+#include "text/extended.h"
 
 namespace vd::combat {
 namespace {
@@ -143,6 +147,28 @@ TEST(CombatSteps, HullAndShipLossMatchExtendedAtAndBeyondTheirLimits) {
   counts.insert(counts.end(), {2, 1.5f, 0.99999994f, 32767, -32768});
   for (const float count : counts) {
     ASSERT_EQ(Bits(LoseShip(count)), Bits(LoseShipExtended(count))) << count;
+  }
+}
+
+TEST(CombatSteps, StoredCountsMatchExtendedAndFailAlike) {
+  const float counts[] = {0,        -0.0f,     1,         32767, -32767,    -32768,
+                          32768,    -32769,    0.5f,      1.5f,  2.5f,      -2.5f,
+                          32767.5f, -32768.5f, 0x1p-149f, 1e30f, kInfinity, kNan};
+  for (const float count : counts) {
+    SCOPED_TRACE(count);
+    std::string expected;
+    std::string got;
+    try {
+      expected = std::to_string(ToInt16(Extended(count), "here"));
+    } catch (const Failure& failure) {
+      expected = failure.Text() + " at " + failure.Place();
+    }
+    try {
+      got = std::to_string(StoredCount(count, "here"));
+    } catch (const Failure& failure) {
+      got = failure.Text() + " at " + failure.Place();
+    }
+    EXPECT_EQ(got, expected);
   }
 }
 
