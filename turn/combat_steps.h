@@ -17,7 +17,7 @@ using Side = std::array<float, 7>;
 // Ship counts: six of them sum below 2^24, so a total and a ship index are exact singles.
 inline constexpr float kShipLimit = 2097152.0f;  // 2^21
 // Pools: a pool plus a hit, or less a hull strength, stays within 2^24. A side of 32,767
-// ships in every class gathers at most 6,000,000, well below.
+// ships in every class gathers at most 6,029,128 a round, below the limit.
 inline constexpr float kPoolLimit = 8388608.0f;  // 2^23
 // Strengths: the hit of one ship is below 2 x 256, the scale of a draw at most 255.
 inline constexpr float kStrengthLimit = 256.0f;
