@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "turn/turn_fixture.h"
 
 namespace vd {
@@ -198,6 +200,78 @@ TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
             MakeMessage(1, " You captured system # 12").Encode() +
                 MakeMessage(2, " System # 12 was taken by " + safe).Encode());
   EXPECT_EQ(game.File("Empire.vda").substr(0, 104), empires.substr(0, 104));
+}
+
+// The run's own generator, counting its draws.
+class CountedDraws : public Random {
+ public:
+  void Seed(uint32_t seed) { source_.emplace(seed); }
+  float Next() override {
+    ++drawn;
+    return source_->Next();
+  }
+  long drawn = 0;
+
+ private:
+  std::optional<SeededRandom> source_;
+};
+
+// Fleets of the largest counts a record holds, drawn from the run's generator: the survivors,
+// the winner and the number of draws are those a build with the x87's own arithmetic gave.
+// Their pools reach millions and their ship indexes 196,602.
+TEST(LargestBattles, EndAsOnTheX87) {
+  using Ships = std::array<int16_t, 7>;
+  using Counts = std::array<float, 7>;
+  const struct {
+    uint32_t seed;
+    Ships attacker, defender;
+    long drawn;
+    int16_t owner;
+    Counts attackerAfter, defenderAfter;
+  } cases[] = {
+      {11,
+       {0, 32767, 32767, 32767, 32767, 32767, 32767},
+       {0, 32767, 32767, 32767, 32767, 32767, 32767},
+       1569100,
+       2,
+       {0, 0, 0, 0, 0, 0, 0},
+       {0, 16235, 16177, 16081, 16188, 16283, 16233}},
+      {12, {0, 0, 0, 0, 0, 0, 32767}, {0, 32767}, 131068, 1, {0, 0, 0, 0, 0, 0, 32381}, {}},
+      {13, {0, 32767}, {0, 0, 0, 0, 0, 0, 32767}, 131068, 2, {}, {0, 0, 0, 0, 0, 0, 32510}},
+      {14,
+       {0, 1000, 2000, 3000, 4000, 5000, 6000},
+       {0, 6000, 5000, 4000, 3000, 2000, 1000},
+       111281,
+       1,
+       {0, 840, 1654, 2511, 3352, 4191, 5037},
+       {}},
+      {15,
+       {0, 0, 0, 0, 0, 0, 32767},
+       {0, 0, 0, 0, 0, 0, 32767},
+       269902,
+       2,
+       {},
+       {0, 0, 0, 0, 0, 0, 16531}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    test::RunFixture<CountedDraws> game;
+    vd::Run& run = game.Start(10, 3);
+    game.random.Seed(c.seed);
+    run.empires.Write(1, NamedEmpire("Ann", "Alpha").Encode());
+    Planet planet = OwnedPlanet(2, 10);
+    planet.ships = c.defender;
+    run.planets.Write(7, planet.Encode());
+    run.squadrons.Write(2, Flight(1, 0, 7, 3, c.attacker).Encode());
+    run.arrival = {2, 1, 7};
+
+    FightBattle(run);
+
+    EXPECT_EQ(game.random.drawn, c.drawn);
+    EXPECT_EQ(Planet::Decode(run.planets.Read(7)).owner, c.owner);
+    EXPECT_EQ(run.attackerShips, c.attackerAfter);
+    EXPECT_EQ(run.defenderShips, c.defenderAfter);
+  }
 }
 
 }  // namespace
