@@ -38,9 +38,12 @@ class ScriptedRandom : public Random {
     fallback_ = value;
     hasFallback_ = true;
   }
+  // Every draw past the script comes from the run's own generator with this seed.
+  void ThenSeeded(uint32_t seed) { seeded_.emplace(seed); }
   float Next() override {
     ++drawn_;
     if (next_ < draws_.size()) return draws_[next_++];
+    if (seeded_) return seeded_->Next();
     if (hasFallback_) return fallback_;
     throw std::logic_error(draws_.empty() ? "unexpected random draw"
                                           : "random draw past the script");
@@ -52,6 +55,7 @@ class ScriptedRandom : public Random {
   size_t next_ = 0;
   float fallback_ = 0;
   bool hasFallback_ = false;
+  std::optional<SeededRandom> seeded_;
   long drawn_ = 0;
 };
 

@@ -203,18 +203,6 @@ TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
 }
 
 // The run's own generator, counting its draws.
-class CountedDraws : public Random {
- public:
-  void Seed(uint32_t seed) { source_.emplace(seed); }
-  float Next() override {
-    ++drawn;
-    return source_->Next();
-  }
-  long drawn = 0;
-
- private:
-  std::optional<SeededRandom> source_;
-};
 
 // Fleets of the largest counts a record holds, drawn from the run's generator: the survivors,
 // the winner and the number of draws are those a build with the x87's own arithmetic gave.
@@ -255,11 +243,11 @@ TEST(LargestBattles, EndAsOnTheX87) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);
-    test::RunFixture<CountedDraws> game;
+    test::RunFixture game;
     vd::Run& run = game.Start(10, 3);
-    game.random.Seed(c.seed);
-    run.empires.Write(1, NamedEmpire("Ann", "Alpha").Encode());
-    Planet planet = OwnedPlanet(2, 10);
+    game.random.ThenSeeded(c.seed);
+    run.empires.Write(1, MakeEmpire("Ann", "Alpha").Encode());
+    Planet planet = MakePlanet(2, 10);
     planet.ships = c.defender;
     run.planets.Write(7, planet.Encode());
     run.squadrons.Write(2, Flight(1, 0, 7, 3, c.attacker).Encode());
@@ -267,7 +255,7 @@ TEST(LargestBattles, EndAsOnTheX87) {
 
     FightBattle(run);
 
-    EXPECT_EQ(game.random.drawn, c.drawn);
+    EXPECT_EQ(game.random.Drawn(), c.drawn);
     EXPECT_EQ(Planet::Decode(run.planets.Read(7)).owner, c.owner);
     EXPECT_EQ(run.attackerShips, c.attackerAfter);
     EXPECT_EQ(run.defenderShips, c.defenderAfter);
