@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <new>
 
 #include "platform/failure.h"
 #include "tool/arguments.h"
@@ -85,6 +86,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "vdtool: " << failure.Text();
     if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
     err << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "vdtool: Out of memory\n";
   } catch (const std::exception& e) {
     err << "vdtool: " << e.what() << "\n";
   }
