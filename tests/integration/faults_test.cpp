@@ -181,5 +181,48 @@ TEST(Faults, RunningOutOfMemoryIsAFailureLine) {
 #endif
 }
 
+// The configuration of the fixture game with lines 6, 7 and 9 as given.
+std::string ConfigWith(const std::string& systems, const std::string& empires,
+                       const std::string& plain) {
+  return "Vorandia\r\nSysop\r\nVorandia BBS\r\nGalaxy\r\n1\r\n" + systems + "\r\n" + empires +
+         "\r\n1\r\n" + plain + "\r\nvdbull.ans\r\n";
+}
+
+// Refused before any game file is read or written, and at once (such a count never ended).
+TEST(Faults, WhatNoRunCanDoStopsItAtStartUp) {
+  struct Case {
+    std::string systems;
+    std::string empires;
+    std::string plain;  // "@" stands for the game directory's absolute path
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"16777217", "12", "vdbull.txt", "Overflow in module VDNIGHT at address ReadConfig, line 6"},
+      {"120", "1e39", "vdbull.txt", "Overflow in module VDNIGHT at address ReadConfig, line 7"},
+      {"120", "12", "@/EMPIRE.VDA",
+       "Bad file name in module VDNIGHT at address ReadConfig, line 9, @/EMPIRE.VDA is the "
+       "game's Empire.vda"},
+      {"120", "12", "standings.txt",
+       "Bad file name in module VDNIGHT at address ReadConfig, line 9, standings.txt is the "
+       "game's Planet.vda"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plain);
+    TempDir dir;
+    CopyGame(dir);
+    const auto here = [&](std::string text) {
+      for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir.Path());
+      return text;
+    };
+    WriteFile(dir / "vorandia.cfg", ConfigWith(c.systems, c.empires, here(c.plain)));
+    std::filesystem::create_symlink("Planet.vda", dir / "standings.txt");
+    const auto before = Snapshot(dir.Path());
+    const ProgramResult run = RunLimited(VDNIGHT_PATH, {"vorandia.cfg"}, dir.Path(), {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, here(c.failure) + "\n");
+    EXPECT_TRUE(Snapshot(dir.Path()) == before) << "the game changed";
+  }
+}
+
 }  // namespace
 }  // namespace vd
