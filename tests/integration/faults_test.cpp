@@ -83,7 +83,7 @@ void CopyGame(const TempDir& dir) {
 }
 
 // A file of `size` zero bytes that takes no room on the disk.
-void WriteSparse(const std::string& path, off_t size) {
+[[maybe_unused]] void WriteSparse(const std::string& path, off_t size) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, size), 0);
