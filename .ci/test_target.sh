@@ -20,7 +20,8 @@ if [ "$target" = native ]; then
   build=${BUILD_DIR:-build}
 elif [ "$target" = sanitize ]; then
   build=build-sanitize
-  args+=(-DVD_SANITIZE=ON)
+  # -O1: the instrumented code compiles in about half the time it takes at -O3.
+  args+=(-DVD_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG")
 else
   build=build-$target
   toolchain=$repo/cmake/toolchains/$target.cmake
