@@ -4,7 +4,7 @@
 # Arguments: the targets of ./test.sh to prepare for (default: all that ./test.sh runs).
 set -euo pipefail
 targets=("$@")
-((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx sanitize)
 
 need=()
 optional=()
@@ -31,6 +31,12 @@ for target in "${targets[@]}"; do
     # Linking a program with libc++ proves clang, its headers and its ABI library are there.
     clang-libcxx) echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null \
       >/dev/null 2>&1 || need+=(clang libc++-dev libc++abi-dev) ;;
+    # g++ brings its own sanitizer run-times; the fuzzer needs clang and its libFuzzer and
+    # sanitizer run-times (libclang-rt-dev, only recommended by clang). Linking a fuzz target
+    # proves they are there.
+    sanitize) echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+      clang++ -fsanitize=fuzzer,address -x c++ - -o /dev/null >/dev/null 2>&1 ||
+      need+=(clang libclang-rt-dev) ;;
   esac
 done
 ((${#need[@]} + ${#optional[@]})) || exit 0

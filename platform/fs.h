@@ -36,6 +36,9 @@ class Fs {
   // An exclusive lock on a directory; "Permission denied" when another run holds it, and a
   // failure naming the cause when the lock cannot be taken at all.
   virtual std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) = 0;
+  // What the path names after symlinks, equal for two paths exactly when they name the same
+  // file or directory; empty when it is missing or the file system cannot tell.
+  virtual std::string Identity(const std::string& /*path*/) { return {}; }
 };
 
 // The host's file system.

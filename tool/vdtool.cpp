@@ -1,6 +1,7 @@
 #include "tool/vdtool.h"
 
 #include <iostream>
+#include <new>
 
 #include "platform/clock.h"
 #include "platform/failure.h"
@@ -98,6 +99,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "vdtool: " << failure.Text();
     if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
     err << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "vdtool: Out of memory\n";
   } catch (const std::exception& e) {
     err << "vdtool: " << e.what() << "\n";
   }
