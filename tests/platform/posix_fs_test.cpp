@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/fs.h"
+#include "platform/memory_fs.h"
 #include "support/test_support.h"
 
 namespace vd {
@@ -50,6 +51,30 @@ TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Text(), "Permission denied");
     EXPECT_EQ(failure.Place(), "game directory " + dir.Path() + " is in use by another run");
+  }
+}
+
+// Both file systems make and remove directories alike, with the same texts when they cannot.
+TEST(Fs, MakesAndRemovesDirectoriesWithTheRunTimeTexts) {
+  test::TempDir dir;
+  const auto posix = MakePosixFs();
+  MemoryFs memory;
+  memory.AddDirectory(dir.Path());
+  for (Fs* fs : {posix.get(), static_cast<Fs*>(&memory)}) {
+    SCOPED_TRACE(fs == &memory ? "memory" : "posix");
+    const std::string made = dir / (fs == &memory ? "m" : "p");
+    fs->MakeDirectory(made);
+    EXPECT_EQ(fs->Kind(made), EntryKind::kDirectory);
+    fs->Write(made + "/file", "x");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made); }), "Path/File access error");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made + "/file"); }),
+              "Path/File access error");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made + "/no/deeper"); }), "Path not found");
+    EXPECT_EQ(test::FailureText([&] { fs->RemoveDirectory(made); }), "Path/File access error");
+    fs->Remove(made + "/file");
+    fs->RemoveDirectory(made);
+    EXPECT_EQ(fs->Kind(made), EntryKind::kMissing);
+    EXPECT_EQ(test::FailureText([&] { fs->RemoveDirectory(made); }), "Path not found");
   }
 }
 
