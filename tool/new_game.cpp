@@ -196,7 +196,7 @@ std::vector<Message> MakeMessages(int empires, int players) {
   return slots;
 }
 
-// Each player's ships in flight, per class, summed the way the statistics sum them.
+// Each player's ships in flight, per class.
 std::vector<std::array<int16_t, 7>> ShipsInFlight(const std::vector<Squadron>& squadrons,
                                                   int players) {
   std::vector<std::array<int16_t, 7>> ships(static_cast<size_t>(players) + 1);

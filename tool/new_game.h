@@ -22,7 +22,7 @@ struct NewGameOptions {
   int players = 5;
   uint32_t seed = 1;
   // kQuiet and kBusy fill the galaxy for timing: each squadron flies to a home system of
-  // another player, and Message.Vda holds every slot, half of each empire's taken.
+  // another player, and Message.Vda holds every slot, half of each player's taken.
   Fleets fleets = Fleets::kStarter;
   // Every file name in upper case, as a DOS door writes them ("EMPIRE.VDA").
   bool dosNames = false;
