@@ -31,6 +31,9 @@ class Fs {
   virtual void Append(const std::string& path, const std::string& bytes) = 0;
   virtual void Remove(const std::string& path) = 0;
   virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Creates a directory in an existing one; removes an empty directory.
+  virtual void MakeDirectory(const std::string& dir) = 0;
+  virtual void RemoveDirectory(const std::string& dir) = 0;
   // Flushes a file, or a directory's entries, to the disk.
   virtual void Sync(const std::string& path) = 0;
   // An exclusive lock on a directory; "Permission denied" when another run holds it, and a

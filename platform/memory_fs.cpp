@@ -103,6 +103,20 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
   files_.erase(f);
 }
 
+void MemoryFs::MakeDirectory(const std::string& dir) {
+  const std::string d = Normal(dir);
+  RequireDirectoryOf(d);
+  if (Kind(d) != EntryKind::kMissing) Fail("Path/File access error", dir);
+  directories_.insert(d);
+}
+
+void MemoryFs::RemoveDirectory(const std::string& dir) {
+  const std::string d = Normal(dir);
+  if (directories_.count(d) == 0) Fail("Path not found", dir);
+  if (!List(d).empty()) Fail("Path/File access error", dir);
+  directories_.erase(d);
+}
+
 void MemoryFs::Sync(const std::string& path) {
   if (Kind(path) == EntryKind::kMissing) Fail("File not found", path);
 }
@@ -163,6 +177,16 @@ void FaultyFs::Remove(const std::string& path) {
 void FaultyFs::Rename(const std::string& from, const std::string& to) {
   CountChange();
   inner_.Rename(from, to);
+}
+
+void FaultyFs::MakeDirectory(const std::string& dir) {
+  CountChange();
+  inner_.MakeDirectory(dir);
+}
+
+void FaultyFs::RemoveDirectory(const std::string& dir) {
+  CountChange();
+  inner_.RemoveDirectory(dir);
 }
 
 void FaultyFs::Sync(const std::string& path) {

@@ -28,6 +28,8 @@ class MemoryFs : public Fs {
   void Append(const std::string& path, const std::string& bytes) override;
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  void MakeDirectory(const std::string& dir) override;
+  void RemoveDirectory(const std::string& dir) override;
   void Sync(const std::string& path) override;
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
 
@@ -40,9 +42,9 @@ class MemoryFs : public Fs {
 };
 
 // Wraps another Fs and injects a fault at the n-th changing operation (Write, Append, Remove,
-// Rename; 1-based). kFail makes that operation fail with `text` and lets later ones through;
-// kStop makes it and every later operation, reads included, throw SimulatedCrash without any
-// effect, as if the machine had stopped there.
+// Rename, MakeDirectory, RemoveDirectory; 1-based). kFail makes that operation fail with `text` and
+// lets later ones through; kStop makes it and every later operation, reads included, throw
+// SimulatedCrash without any effect, as if the machine had stopped there.
 struct SimulatedCrash {};
 
 class FaultyFs : public Fs {
@@ -59,6 +61,8 @@ class FaultyFs : public Fs {
   void Append(const std::string& path, const std::string& bytes) override;
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  void MakeDirectory(const std::string& dir) override;
+  void RemoveDirectory(const std::string& dir) override;
   void Sync(const std::string& path) override;
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
 

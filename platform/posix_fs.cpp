@@ -113,6 +113,19 @@ class PosixFs : public Fs {
     if (rename(from.c_str(), to.c_str()) != 0) Fail(ErrorText(errno), to);
   }
 
+  void MakeDirectory(const std::string& dir) override {
+    if (mkdir(dir.c_str(), 0777) == 0) return;
+    // As on DOS, a name that is taken already cannot become a directory.
+    if (errno == EEXIST) Fail("Path/File access error", dir);
+    Fail(errno == ENOENT ? "Path not found" : ErrorText(errno), dir);
+  }
+
+  void RemoveDirectory(const std::string& dir) override {
+    if (rmdir(dir.c_str()) == 0) return;
+    if (errno == ENOTEMPTY || errno == EEXIST) Fail("Path/File access error", dir);
+    Fail(errno == ENOENT ? "Path not found" : ErrorText(errno, true), dir);
+  }
+
   void Sync(const std::string& path) override {
     const Descriptor fd(OpenChecked(path, O_RDONLY, true));
     if (fsync(fd.Get()) != 0 && errno != EINVAL) Fail(ErrorText(errno), path);

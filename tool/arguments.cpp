@@ -48,6 +48,12 @@ std::string OptionName(const std::string& word) { return word.substr(0, word.fin
 
 bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
+Fleets FleetsNamed(const std::string& word) {
+  if (word == "quiet") return Fleets::kQuiet;
+  if (word == "busy") return Fleets::kBusy;
+  throw UsageError("--fleets must be quiet or busy, not '" + word + "'");
+}
+
 void ParseNew(Words& words, ToolCommand& command) {
   std::vector<std::string> positional;
   while (!words.Done()) {
@@ -58,9 +64,13 @@ void ParseNew(Words& words, ToolCommand& command) {
     } else if (name == "--systems") {
       command.game.systems = int(WholeNumber(name, words.Value(word, name), 1, 32767));
     } else if (name == "--empires") {
-      command.game.empires = int(WholeNumber(name, words.Value(word, name), 1, 1000));
+      command.game.empires = int(WholeNumber(name, words.Value(word, name), 1, 32767));
     } else if (name == "--players") {
-      command.game.players = int(WholeNumber(name, words.Value(word, name), 0, 1000));
+      command.game.players = int(WholeNumber(name, words.Value(word, name), 0, 32767));
+    } else if (name == "--fleets") {
+      command.game.fleets = FleetsNamed(words.Value(word, name));
+    } else if (word == "--dos-names") {
+      command.game.dosNames = true;
     } else if (name == "--seed") {
       command.game.seed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
       command.seedGiven = true;

@@ -4,12 +4,12 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
-#include <system_error>
 
 #include "game/records.h"
+#include "platform/failure.h"
+#include "platform/paths.h"
 #include "text/text_functions.h"
 #include "tool/names.h"
 #include "tool/uniform.h"
@@ -31,12 +31,23 @@ std::string Crlf(const std::vector<std::string>& lines) {
   return text;
 }
 
+// A file name as this game writes it: as given, or in upper case as on DOS.
+std::string Named(const char* name, const NewGameOptions& options) {
+  std::string text = name;
+  if (options.dosNames) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return text;
+}
+
 std::string ConfigText(const NewGameOptions& options) {
   return Crlf({"Vorandia", "Sysop", "Vorandia BBS",
                "Galaxy of " + std::to_string(options.systems) + " systems, seed " +
                    std::to_string(options.seed),
                "1", std::to_string(options.systems), std::to_string(options.empires), "1",
-               kPlainBulletin, kAnsiBulletin});
+               Named(kPlainBulletin, options), Named(kAnsiBulletin, options)});
 }
 
 int16_t Small(std::mt19937& rng, int lo, int hi) {
@@ -99,6 +110,22 @@ Squadron Reinforcement(std::mt19937& rng, int player, int destination) {
   return q;
 }
 
+// A squadron for a filled galaxy: from a quarter to twice a home garrison's strength, so some
+// battles capture the system and others are repelled.
+Squadron Armada(std::mt19937& rng, int player, int destination) {
+  Squadron q;
+  q.owner = static_cast<int16_t>(player);
+  q.destination = static_cast<int16_t>(destination);
+  q.ships = {0,
+             Small(rng, 8, 60),
+             Small(rng, 4, 30),
+             Small(rng, 2, 16),
+             Small(rng, 1, 8),
+             Small(rng, 0, 4),
+             0};
+  return q;
+}
+
 // A system other than `home` (the home itself in a galaxy of one system).
 int Elsewhere(std::mt19937& rng, int systems, int home) {
   if (systems < 2) return home;
@@ -131,17 +158,62 @@ std::vector<Squadron> MakeSquadrons(std::mt19937& rng, int systems, const std::v
   return squadrons;
 }
 
+// A galaxy filled for timing: all kSquadronsPerEmpire slots of every player in flight, each to
+// the home system of another player (any other system when there is no other player), all due
+// in the first run or none of them.
+std::vector<Squadron> MakeFleets(std::mt19937& rng, int empires, int systems,
+                                 const std::vector<int>& homes, bool due) {
+  std::vector<Squadron> slots(static_cast<size_t>(empires) * kSquadronsPerEmpire);
+  const int players = static_cast<int>(homes.size());
+  for (int i = 0; i < players; ++i) {
+    const int home = homes[static_cast<size_t>(i)];
+    for (int k = 0; k < kSquadronsPerEmpire; ++k) {
+      int target = Elsewhere(rng, systems, home);
+      if (players > 1) {
+        const int other = static_cast<int>(UniformInt(rng, 0, players - 2));
+        target = homes[static_cast<size_t>(other >= i ? other + 1 : other)];
+      }
+      Squadron q = Armada(rng, i + 1, target);
+      q.speed = Small(rng, 3, 8);
+      q.distance = due ? Small(rng, 1, q.speed) : Small(rng, q.speed + 1, 3 * q.speed);
+      slots[static_cast<size_t>(i * kSquadronsPerEmpire + k)] = q;
+    }
+  }
+  return slots;
+}
+
+// A full Message.Vda: the first half of each player's slots hold a message from the game, the
+// rest are free.
+std::vector<Message> MakeMessages(int empires, int players) {
+  std::vector<Message> slots(static_cast<size_t>(empires) * kMessagesPerEmpire);
+  for (int player = 1; player <= players; ++player) {
+    for (int k = 0; k < kMessagesPerEmpire / 2; ++k) {
+      Message& m = slots[static_cast<size_t>((player - 1) * kMessagesPerEmpire + k)];
+      m.to = static_cast<int16_t>(player);
+      StoreField(m.text, "Your squadrons are under way.");
+    }
+  }
+  return slots;
+}
+
+// Each player's ships in flight, per class.
+std::vector<std::array<int16_t, 7>> ShipsInFlight(const std::vector<Squadron>& squadrons,
+                                                  int players) {
+  std::vector<std::array<int16_t, 7>> ships(static_cast<size_t>(players) + 1);
+  for (const Squadron& q : squadrons) {
+    if (q.owner < 1 || q.owner > players) continue;
+    std::array<int16_t, 7>& sum = ships[static_cast<size_t>(q.owner)];
+    for (size_t c = 1; c <= 6; ++c) sum[c] = static_cast<int16_t>(sum[c] + q.ships[c]);
+  }
+  return ships;
+}
+
 // The totals the monthly statistics keep, so the galaxy reads right before the first run.
-void CountHoldings(Empire& e, const Planet& home, const std::vector<Squadron>& squadrons,
-                   int player) {
+void CountHoldings(Empire& e, const Planet& home, const std::array<int16_t, 7>& inFlight) {
   e.population = home.population;
   e.systemCount = 1;
   e.dailyAllowance = 10;
-  for (size_t c = 1; c <= 6; ++c) e.ships[c] = home.ships[c];
-  for (const Squadron& q : squadrons) {
-    if (q.owner != player) continue;
-    for (size_t c = 1; c <= 6; ++c) e.ships[c] = static_cast<int16_t>(e.ships[c] + q.ships[c]);
-  }
+  for (size_t c = 1; c <= 6; ++c) e.ships[c] = static_cast<int16_t>(home.ships[c] + inFlight[c]);
   e.shortRangeCount = home.shortRange != 0 ? 1 : 0;
   e.midRangeCount = home.midRange != 0 ? 1 : 0;
   e.longRangeCount = home.longRange != 0 ? 1 : 0;
@@ -163,7 +235,52 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The directory as written, in its lexical form only ("a/./b/" is "a/b"): every look at the
+// disk goes through the Fs.
+std::string GameRoot(const std::string& dir) {
+  std::string root = std::filesystem::path(dir).lexically_normal().string();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root.empty() ? std::string(".") : root;
+}
+
+// Refuses what cannot become the game directory: a file, or a directory with a game in it.
+void RequireNoGame(Fs& fs, const std::string& dir, const std::string& shown) {
+  const EntryKind kind = fs.Kind(dir);
+  if (kind == EntryKind::kFile) throw std::runtime_error(shown + " exists and is not a directory");
+  if (kind != EntryKind::kDirectory) return;
+  for (const std::string& name : fs.List(dir)) {
+    for (const std::string& game : GameFileNames()) {
+      if (SameIgnoringCase(name, game)) {
+        throw std::runtime_error(shown + " already holds a game (" + name + "); nothing written");
+      }
+    }
+  }
+}
+
+// Takes away what a failed CreateGame made, newest first, as far as it can: the failure that
+// stopped it is what the sysop must see, not a second one on the way out.
+void Undo(Fs& fs, const std::vector<std::string>& files, const std::vector<std::string>& dirs) {
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    try {
+      if (fs.Kind(*it) == EntryKind::kFile) fs.Remove(*it);
+    } catch (const Failure&) {
+    }
+  }
+  for (auto it = dirs.rbegin(); it != dirs.rend(); ++it) {
+    try {
+      fs.RemoveDirectory(*it);
+    } catch (const Failure&) {
+    }
+  }
+}
+
 }  // namespace
+
+std::string ConfigFileName(const NewGameOptions& options) { return Named(kConfigFile, options); }
 
 GameFiles MakeNewGame(const NewGameOptions& options) {
   std::mt19937 rng(options.seed);
@@ -178,9 +295,16 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
     planets[static_cast<size_t>(s - 1)] = player > 0 ? HomeSystem(rng, player) : OpenSystem(rng);
   }
 
-  const std::vector<Squadron> flying = MakeSquadrons(rng, options.systems, homes);
-  std::vector<Squadron> slots(static_cast<size_t>(options.empires) * 30);
-  std::copy(flying.begin(), flying.end(), slots.begin());
+  std::vector<Squadron> slots;
+  if (options.fleets == Fleets::kStarter) {
+    const std::vector<Squadron> flying = MakeSquadrons(rng, options.systems, homes);
+    slots.resize(static_cast<size_t>(options.empires) * kSquadronsPerEmpire);
+    std::copy(flying.begin(), flying.end(), slots.begin());
+  } else {
+    slots =
+        MakeFleets(rng, options.empires, options.systems, homes, options.fleets == Fleets::kBusy);
+  }
+  const std::vector<std::array<int16_t, 7>> inFlight = ShipsInFlight(slots, options.players);
 
   std::vector<Empire> empires(static_cast<size_t>(options.empires));
   for (int n = 1; n <= options.empires; ++n) {
@@ -192,8 +316,8 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
       e.lastPlayed = kStartMonthsRun;
       StoreField(e.playerName, PlayerNameFor(n, nameOffset));
       StoreField(e.empireName, EmpireNameFor(n, nameOffset));
-      CountHoldings(e, planets[static_cast<size_t>(homes[static_cast<size_t>(n - 1)] - 1)], flying,
-                    n);
+      CountHoldings(e, planets[static_cast<size_t>(homes[static_cast<size_t>(n - 1)] - 1)],
+                    inFlight[static_cast<size_t>(n)]);
     } else {
       StoreField(e.playerName, "EMPTY");
       StoreField(e.empireName, "");
@@ -205,14 +329,18 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
   date.year = kStartYear;
   date.monthsRun = kStartMonthsRun;
 
-  return {{kConfigFile, ConfigText(options)},
-          {kEmpireFile, Concatenate(empires)},
-          {kPlanetFile, Concatenate(planets)},
-          {kSquadronFile, Concatenate(slots)},
-          {kMessageFile, ""},
-          {kDateFile, date.Encode()},
-          {kTodayFile, ""},
-          {kYesterdayFile, ""}};
+  const std::string messages = options.fleets == Fleets::kStarter
+                                   ? std::string()
+                                   : Concatenate(MakeMessages(options.empires, options.players));
+
+  return {{Named(kConfigFile, options), ConfigText(options)},
+          {Named(kEmpireFile, options), Concatenate(empires)},
+          {Named(kPlanetFile, options), Concatenate(planets)},
+          {Named(kSquadronFile, options), Concatenate(slots)},
+          {Named(kMessageFile, options), messages},
+          {Named(kDateFile, options), date.Encode()},
+          {Named(kTodayFile, options), ""},
+          {Named(kYesterdayFile, options), ""}};
 }
 
 const std::vector<std::string>& GameFileNames() {
@@ -222,56 +350,43 @@ const std::vector<std::string>& GameFileNames() {
   return names;
 }
 
-void CreateGame(const std::string& dir, const GameFiles& files) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path root = fs::path(dir).lexically_normal();
-  if (root.filename().empty() && root.has_parent_path()) root = root.parent_path();  // "x/"
-  const fs::file_status status = fs::status(root, ec);
-  if (fs::exists(status) && !fs::is_directory(status)) {
-    throw std::runtime_error(dir + " exists and is not a directory");
-  }
-  if (fs::is_directory(status)) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
-      const std::string name = entry.path().filename().string();
-      for (const std::string& game : GameFileNames()) {
-        if (SameIgnoringCase(name, game)) {
-          throw std::runtime_error(dir + " already holds a game (" + name + "); nothing written");
-        }
-      }
-    }
-    if (ec) throw std::runtime_error("cannot read " + dir + ": " + ec.message());
-  }
+void CreateGame(Fs& fs, const std::string& dir, const GameFiles& files) {
+  const std::string root = GameRoot(dir);
+  RequireNoGame(fs, root, dir);
 
-  // Directories to create, outermost first, so a failure can take them away again.
-  std::vector<fs::path> missing;
-  for (fs::path p = root; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+  // Directories to create, outermost first.
+  std::vector<std::string> missing;
+  for (std::string p = root; fs.Kind(p) == EntryKind::kMissing; p = DirectoryOf(p)) {
     missing.insert(missing.begin(), p);
-    if (p == p.parent_path()) break;
+    if (DirectoryOf(p) == p) break;
   }
-  std::vector<fs::path> createdDirs;
-  std::vector<fs::path> createdFiles;
+  std::vector<std::string> createdDirs;
+  std::vector<std::string> createdFiles;
   try {
-    for (const fs::path& p : missing) {
-      if (!fs::create_directory(p, ec) || ec) {
-        throw std::runtime_error("cannot create directory " + p.string() + ": " + ec.message());
-      }
+    for (const std::string& p : missing) {
+      fs.MakeDirectory(p);
       createdDirs.push_back(p);
     }
     for (const auto& [name, bytes] : files) {
-      const fs::path path = root / name;
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      if (out) createdFiles.push_back(path);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) throw std::runtime_error("cannot write " + path.string());
+      const std::string path = Join(root, name);
+      createdFiles.push_back(path);  // before the write: a failed one may leave a part behind
+      fs.Write(path, bytes);
+      fs.Sync(path);
+    }
+    // The names of the files, then of each new directory, must reach the disk too.
+    fs.Sync(root);
+    for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) {
+      fs.Sync(DirectoryOf(*it));
     }
   } catch (...) {
-    std::error_code ignored;
-    for (const fs::path& p : createdFiles) fs::remove(p, ignored);
-    for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) fs::remove(*it, ignored);
+    Undo(fs, createdFiles, createdDirs);
     throw;
   }
+}
+
+void CreateGame(const std::string& dir, const GameFiles& files) {
+  const std::unique_ptr<Fs> fs = MakePosixFs();
+  CreateGame(*fs, dir, files);
 }
 
 }  // namespace vd

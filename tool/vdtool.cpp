@@ -23,10 +23,15 @@ The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse 
 before a run, publish its standings.
 
   vdtool new DIR [--systems N] [--empires M] [--players K] [--seed S]
+                 [--fleets quiet|busy] [--dos-names]
       Create a new game in DIR (created when missing; refused when DIR already holds a
       game file). Defaults: 60 systems, 10 empire slots, 5 players, a seed from the
       clock (printed, so the galaxy can be made again). Systems 1..32767, empires
-      1..1000, players 0..empires and at most one per system.
+      1..32767, players 0..empires and at most one per system.
+      --fleets fills the galaxy for timing: all 30 squadron slots of every player fly
+      to other players' home systems, none due in the first month (quiet) or all of
+      them (busy), and half of every player's message slots hold a message.
+      --dos-names writes every file name in upper case, as a DOS door does.
       Then run vdnight from DIR:  cd DIR && vdnight vorandia.cfg
 
   vdtool show DIR [date|empires|systems|squadrons|messages] [--json] [--config FILE]
@@ -62,7 +67,8 @@ int New(ToolCommand command, std::ostream& out) {
   out << "New galaxy in " << command.dir << ": " << command.game.systems << " systems, "
       << command.game.empires << " empire slots, " << command.game.players << " players, seed "
       << command.game.seed << "\n"
-      << "Run a month with: cd " << command.dir << " && vdnight " << kConfigFile << "\n";
+      << "Run a month with: cd " << command.dir << " && vdnight " << ConfigFileName(command.game)
+      << "\n";
   return 0;
 }
 

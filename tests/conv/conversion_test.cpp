@@ -238,6 +238,14 @@ class SyncLog : public Fs {
     log.push_back("sync " + path);
     inner_.Sync(path);
   }
+  void MakeDirectory(const std::string& dir) override {
+    log.push_back("mkdir " + dir);
+    inner_.MakeDirectory(dir);
+  }
+  void RemoveDirectory(const std::string& dir) override {
+    log.push_back("rmdir " + dir);
+    inner_.RemoveDirectory(dir);
+  }
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
     return inner_.LockDirectory(dir);
   }

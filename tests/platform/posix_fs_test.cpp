@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "platform/fs.h"
+#include "platform/memory_fs.h"
 #include "support/test_support.h"
 
 namespace vd {
@@ -126,6 +127,30 @@ TEST(PosixFs, IdentityNamesTheFileBehindEveryPath) {
   EXPECT_EQ(fs->Identity(dir.Path() + "/./a"), a);
   EXPECT_NE(fs->Identity(dir / "b"), a);
   EXPECT_EQ(fs->Identity(dir / "missing"), "");
+}
+
+// Both file systems make and remove directories alike, with the same texts when they cannot.
+TEST(Fs, MakesAndRemovesDirectoriesWithTheRunTimeTexts) {
+  test::TempDir dir;
+  const auto posix = MakePosixFs();
+  MemoryFs memory;
+  memory.AddDirectory(dir.Path());
+  for (Fs* fs : {posix.get(), static_cast<Fs*>(&memory)}) {
+    SCOPED_TRACE(fs == &memory ? "memory" : "posix");
+    const std::string made = dir / (fs == &memory ? "m" : "p");
+    fs->MakeDirectory(made);
+    EXPECT_EQ(fs->Kind(made), EntryKind::kDirectory);
+    fs->Write(made + "/file", "x");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made); }), "Path/File access error");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made + "/file"); }),
+              "Path/File access error");
+    EXPECT_EQ(test::FailureText([&] { fs->MakeDirectory(made + "/no/deeper"); }), "Path not found");
+    EXPECT_EQ(test::FailureText([&] { fs->RemoveDirectory(made); }), "Path/File access error");
+    fs->Remove(made + "/file");
+    fs->RemoveDirectory(made);
+    EXPECT_EQ(fs->Kind(made), EntryKind::kMissing);
+    EXPECT_EQ(test::FailureText([&] { fs->RemoveDirectory(made); }), "Path not found");
+  }
 }
 
 }  // namespace

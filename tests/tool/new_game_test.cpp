@@ -7,8 +7,11 @@
 
 #include "game/config.h"
 #include "game/records.h"
+#include "platform/memory_fs.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
+#include "tool/arguments.h"
+#include "tool/tool_run.h"
 
 namespace vd {
 namespace {
@@ -174,8 +177,265 @@ TEST(NewGame, AFailedWriteLeavesNothingBehind) {
   TempDir tmp;
   GameFiles files = MakeNewGame({});
   files.push_back({"no/such/dir/file", "x"});  // cannot be written
-  EXPECT_THROW(CreateGame(tmp / "new/game", files), std::runtime_error);
+  EXPECT_EQ(test::FailureText([&] { CreateGame(tmp / "new/game", files); }), "Path not found");
   EXPECT_FALSE(std::filesystem::exists(tmp / "new"));
+}
+
+// Today's galaxy, as the tool made it before it could fill one for timing, byte for byte.
+TEST(NewGame, WithoutTheTimingOptionsTheGalaxyIsAsBefore) {
+  const GameFiles files = MakeNewGame({.systems = 12, .empires = 4, .players = 3, .seed = 77});
+  std::map<std::string, std::string> made(files.begin(), files.end());
+  EXPECT_EQ(made, Snapshot(std::string(VD_FIXTURE_DIR) + "/new_game"));
+}
+
+struct FilledCase {
+  int systems;
+  int empires;
+  int players;
+  Fleets fleets;
+};
+
+// Every slot of every player flies to another player's home, due now (busy) or later
+// (quiet); free empires have no squadrons; half of each player's message slots hold a message;
+// the empires' ship totals count the squadrons; the systems are those of the plain galaxy.
+TEST(NewGame, FilledGalaxiesFlyEverySlotOfEveryPlayer) {
+  const FilledCase cases[] = {
+      {12, 5, 4, Fleets::kBusy},
+      {12, 5, 4, Fleets::kQuiet},
+      {3, 3, 1, Fleets::kBusy},
+      {2, 2, 2, Fleets::kQuiet},
+      {32767, 32767, 32767, Fleets::kQuiet},
+  };
+  for (const FilledCase& c : cases) {
+    const bool busy = c.fleets == Fleets::kBusy;
+    SCOPED_TRACE(std::to_string(c.systems) + " systems, " + std::to_string(c.empires) +
+                 " empires, " + std::to_string(c.players) + (busy ? " players, busy" : " quiet"));
+    NewGameOptions options{
+        .systems = c.systems, .empires = c.empires, .players = c.players, .seed = 9};
+    const GameFiles plain = MakeNewGame(options);
+    options.fleets = c.fleets;
+    const GameFiles files = MakeNewGame(options);
+    EXPECT_EQ(FileOf(files, kPlanetFile), FileOf(plain, kPlanetFile));
+    const auto planets = Records<Planet>(FileOf(files, kPlanetFile));
+    const auto squadrons = Records<Squadron>(FileOf(files, kSquadronFile));
+    const auto messages = Records<Message>(FileOf(files, kMessageFile));
+    const auto empires = Records<Empire>(FileOf(files, kEmpireFile));
+    ASSERT_EQ(squadrons.size(), size_t(c.empires) * 30);
+    ASSERT_EQ(messages.size(), size_t(c.empires) * 10);
+
+    std::vector<std::array<int, 7>> ships(size_t(c.players) + 1);
+    for (const Planet& p : planets) {
+      for (size_t k = 1; k <= 6; ++k) ships[size_t(p.owner)][k] += p.ships[k];
+    }
+    for (size_t slot = 0; slot < squadrons.size(); ++slot) {
+      const Squadron& q = squadrons[slot];
+      const int owner = int(slot / 30) + 1;
+      if (owner > c.players) {
+        ASSERT_EQ(q.Encode(), std::string(20, '\0')) << "slot " << slot + 1;
+        continue;
+      }
+      ASSERT_EQ(q.owner, owner) << "slot " << slot + 1;
+      ASSERT_GE(q.destination, 1);
+      ASSERT_LE(q.destination, c.systems);
+      const int defender = planets[size_t(q.destination - 1)].owner;
+      if (c.players > 1) {
+        EXPECT_GT(defender, 0);
+        EXPECT_NE(defender, owner);
+      }
+      EXPECT_GE(q.speed, 3);
+      EXPECT_LE(q.speed, 8);
+      EXPECT_GE(q.distance, 1);
+      EXPECT_EQ(q.distance <= q.speed, busy) << "slot " << slot + 1;
+      for (size_t k = 1; k <= 6; ++k) ships[size_t(owner)][k] += q.ships[k];
+    }
+    for (int n = 1; n <= c.players; ++n) {
+      for (size_t k = 1; k <= 6; ++k) {
+        ASSERT_EQ(empires[size_t(n - 1)].ships[k], ships[size_t(n)][k]) << "empire " << n;
+      }
+    }
+    for (size_t slot = 0; slot < messages.size(); ++slot) {
+      const int to = int(slot / 10) + 1;
+      const Message& m = messages[slot];
+      if (to > c.players || slot % 10 >= 5) {
+        ASSERT_EQ(m.Encode(), std::string(84, '\0')) << "message slot " << slot + 1;
+      } else {
+        ASSERT_EQ(m.from, 0);
+        ASSERT_EQ(m.to, to) << "message slot " << slot + 1;
+        ASSERT_EQ(FieldText(m.text), "Your squadrons are under way." + std::string(51, ' '));
+      }
+    }
+  }
+}
+
+// A DOS door's directory: every name in upper case, the bulletins named so too, and nothing
+// else different.
+TEST(NewGame, DosNamesAreUpperCase) {
+  NewGameOptions options{.systems = 12, .empires = 4, .players = 3, .seed = 77};
+  const GameFiles plain = MakeNewGame(options);
+  options.dosNames = true;
+  const GameFiles files = MakeNewGame(options);
+  EXPECT_EQ(ConfigFileName(options), "VORANDIA.CFG");
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"VORANDIA.CFG", "EMPIRE.VDA", "PLANET.VDA", "SQUADRON.VDA",
+                                      "MESSAGE.VDA", "DATE.VDA", "TODAY.VDA", "YESTERDY.VDA"}));
+  std::string config = FileOf(plain, kConfigFile);
+  config.replace(config.find("vdbull.txt"), 10, "VDBULL.TXT");
+  config.replace(config.find("vdbull.ans"), 10, "VDBULL.ANS");
+  EXPECT_EQ(files[0].second, config);
+  for (size_t i = 1; i < files.size(); ++i) EXPECT_EQ(files[i].second, plain[i].second);
+}
+
+TEST(NewGame, OptionsReachTheFormatsLimits) {
+  const ToolCommand command =
+      ParseArguments({"new", "g", "--systems", "32767", "--empires=32767", "--players", "32767",
+                      "--fleets", "busy", "--dos-names"});
+  EXPECT_EQ(command.game.systems, 32767);
+  EXPECT_EQ(command.game.empires, 32767);
+  EXPECT_EQ(command.game.players, 32767);
+  EXPECT_EQ(command.game.fleets, Fleets::kBusy);
+  EXPECT_TRUE(command.game.dosNames);
+  EXPECT_EQ(ParseArguments({"new", "g", "--fleets=quiet"}).game.fleets, Fleets::kQuiet);
+  const NewGameOptions defaults = ParseArguments({"new", "g"}).game;
+  EXPECT_EQ(defaults.fleets, Fleets::kStarter);
+  EXPECT_FALSE(defaults.dosNames);
+
+  TempDir tmp;
+  const auto made = test::Tool({"new", tmp / "g", "--seed", "3", "--dos-names"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "New galaxy in " + tmp / "g" +
+                          ": 60 systems, 10 empire slots, 5 players, seed 3\n"
+                          "Run a month with: cd " +
+                          tmp / "g" + " && vdnight VORANDIA.CFG\n");
+}
+
+// vdnight on filled galaxies, in a DOS door's directory: a busy month fights every arrival
+// and frees every slot; a quiet one fights nothing and only shortens the flights; no file
+// appears beside the upper-case ones but the bulletins.
+TEST(NewGame, VdnightResolvesAFilledMonth) {
+  for (const Fleets fleets : {Fleets::kBusy, Fleets::kQuiet}) {
+    const bool busy = fleets == Fleets::kBusy;
+    SCOPED_TRACE(busy ? "busy" : "quiet");
+    TempDir tmp;
+    const NewGameOptions options{
+        .systems = 30, .empires = 30, .players = 30, .seed = 4, .fleets = fleets, .dosNames = true};
+    CreateGame(tmp.Path(), MakeNewGame(options));
+    const auto before = Snapshot(tmp.Path());
+    const auto run = test::RunProgram(VDNIGHT_PATH, {"VORANDIA.CFG"}, tmp.Path());
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const auto after = Snapshot(tmp.Path());
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : after) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"DATE.VDA", "EMPIRE.VDA", "MESSAGE.VDA", "PLANET.VDA",
+                                            "SQUADRON.VDA", "TODAY.VDA", "VDBULL.ANS", "VDBULL.TXT",
+                                            "VORANDIA.CFG", "YESTERDY.VDA"}));
+
+    const auto was = Records<Squadron>(before.at("SQUADRON.VDA"));
+    const auto now = Records<Squadron>(after.at("SQUADRON.VDA"));
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t slot = 0; slot < now.size(); ++slot) {
+      Squadron moved = was[slot];
+      moved.distance = static_cast<int16_t>(moved.distance - moved.speed);
+      ASSERT_EQ(now[slot].Encode(), busy ? std::string(20, '\0') : moved.Encode())
+          << "slot " << slot + 1;
+    }
+    size_t battles = 0;
+    for (size_t at = run.out.find("Battle!"); at != std::string::npos;
+         at = run.out.find("Battle!", at + 1)) {
+      ++battles;
+    }
+    // Only an arrival at a system its own empire took earlier in the month is no battle.
+    if (busy) {
+      EXPECT_GT(battles, now.size() * 9 / 10);
+    } else {
+      EXPECT_EQ(battles, 0u);
+    }
+  }
+}
+
+// A file system that logs every call that changes or flushes something, and fails the n-th.
+class LoggingFs : public Fs {
+ public:
+  LoggingFs(Fs& inner, size_t failAt) : inner_(inner), failAt_(failAt) {}
+  std::vector<std::string> log;
+
+  EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
+  std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
+  std::string Read(const std::string& path) override { return inner_.Read(path); }
+  void Write(const std::string& path, const std::string& bytes) override {
+    Step("write " + path);
+    inner_.Write(path, bytes);
+  }
+  void Append(const std::string& path, const std::string& bytes) override {
+    Step("append " + path);
+    inner_.Append(path, bytes);
+  }
+  void Remove(const std::string& path) override {
+    Step("remove " + path);
+    inner_.Remove(path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    Step("rename " + from);
+    inner_.Rename(from, to);
+  }
+  void MakeDirectory(const std::string& dir) override {
+    Step("mkdir " + dir);
+    inner_.MakeDirectory(dir);
+  }
+  void RemoveDirectory(const std::string& dir) override {
+    Step("rmdir " + dir);
+    inner_.RemoveDirectory(dir);
+  }
+  void Sync(const std::string& path) override {
+    Step("sync " + path);
+    inner_.Sync(path);
+  }
+  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
+    return inner_.LockDirectory(dir);
+  }
+
+ private:
+  void Step(const std::string& what) {
+    log.push_back(what);
+    if (log.size() == failAt_) Fail("Disk full", what);
+  }
+  Fs& inner_;
+  size_t failAt_;
+};
+
+const GameFiles kTwoFiles = {{"vorandia.cfg", "cfg"}, {"Empire.vda", "e"}};
+
+// Each file reaches the disk before the next is written; then the names in the game
+// directory, then each new directory's name in its parent.
+TEST(NewGame, SyncsEachFileThenTheDirectories) {
+  MemoryFs memory;
+  memory.AddDirectory("bbs");
+  LoggingFs fs(memory, 0);
+  CreateGame(fs, "bbs/doors/game/", kTwoFiles);
+  EXPECT_EQ(fs.log, (std::vector<std::string>{
+                        "mkdir bbs/doors", "mkdir bbs/doors/game",
+                        "write bbs/doors/game/vorandia.cfg", "sync bbs/doors/game/vorandia.cfg",
+                        "write bbs/doors/game/Empire.vda", "sync bbs/doors/game/Empire.vda",
+                        "sync bbs/doors/game", "sync bbs/doors", "sync bbs"}));
+  EXPECT_EQ(memory.Files(),
+            (std::map<std::string, std::string>{{"bbs/doors/game/vorandia.cfg", "cfg"},
+                                                {"bbs/doors/game/Empire.vda", "e"}}));
+}
+
+// Whichever step fails, its failure is what the caller sees and nothing made is left.
+TEST(NewGame, AFailureAtAnyStepLeavesNothingBehind) {
+  for (size_t failAt = 1; failAt <= 9; ++failAt) {
+    SCOPED_TRACE("step " + std::to_string(failAt));
+    MemoryFs memory;
+    memory.AddDirectory("bbs");
+    memory.AddFile("bbs/notes.txt", "mine");
+    LoggingFs fs(memory, failAt);
+    EXPECT_EQ(test::FailureText([&] { CreateGame(fs, "bbs/doors/game", kTwoFiles); }), "Disk full");
+    EXPECT_EQ(memory.Files(), (std::map<std::string, std::string>{{"bbs/notes.txt", "mine"}}));
+    EXPECT_EQ(memory.Kind("bbs/doors"), EntryKind::kMissing);
+    EXPECT_EQ(memory.Kind("bbs"), EntryKind::kDirectory);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The benchmark once on a small galaxy: it must run and print its whole table. No timing is
+# judged here (a missed target is exit status 3, and counts as a pass).
+#   bench/smoke_test.sh PROGRAM_DIR
+set -uo pipefail
+out=$("$(dirname "$0")/month.sh" --size 8 --runs 1 --programs "$1" 2>&1)
+status=$?
+echo "$out"
+if ((status != 0 && status != 3)); then
+  echo "month.sh ended with status $status" >&2
+  exit 1
+fi
+for line in "vdnight month benchmark: 8 empires x 8 systems, medians of 1 run each" \
+  "quiet month " "busy month " "quiet, upper case, 200 files " "quiet, quarter size " \
+  "busy, quarter size " "busy month: " "targets:" "  quiet " "  busy " "  upper case " \
+  "  peak RSS " "  linear "; do
+  grep -qF -- "$line" <<<"$out" || { echo "missing from the table: '$line'" >&2; exit 1; }
+done
