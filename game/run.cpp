@@ -7,9 +7,9 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
       store(store),
       console(console),
       random(random),
-      empires(store.OpenRecords(kEmpireFile, Empire::kLength)),
-      planets(store.OpenRecords(kPlanetFile, Planet::kLength)),
-      squadrons(store.OpenRecords(kSquadronFile, Squadron::kLength)) {
+      empires(store.OpenTable<Empire>(kEmpireFile)),
+      planets(store.OpenTable<Planet>(kPlanetFile)),
+      squadrons(store.OpenTable<Squadron>(kSquadronFile)) {
   store.SetPlace(&place);
   pad = std::string(10, ' ');
   squadronSlots = config.numEmpires * 30.0f;
@@ -24,19 +24,28 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
                "July", "August",  "September", "October", "November", "December"};
 }
 
-void ReadEmpire(Run& run, long n) { run.empire = Empire::Decode(run.empires.Read(n)); }
-void WriteEmpire(Run& run, long n) { run.empires.Write(n, run.empire.Encode()); }
-void ReadPlanet(Run& run, long n) { run.planet = Planet::Decode(run.planets.Read(n)); }
-void WritePlanet(Run& run, long n) { run.planets.Write(n, run.planet.Encode()); }
-void ReadSquadron(Run& run, long n) { run.squadron = Squadron::Decode(run.squadrons.Read(n)); }
-void WriteSquadron(Run& run, long n) { run.squadrons.Write(n, run.squadron.Encode()); }
+void ReadEmpire(Run& run, long n) { run.empire = run.empires.Get(n); }
+void WriteEmpire(Run& run, long n) { run.empires.Put(n, run.empire); }
+void ReadPlanet(Run& run, long n) { run.planet = run.planets.Get(n); }
+void WritePlanet(Run& run, long n) { run.planets.Put(n, run.planet); }
+void ReadSquadron(Run& run, long n) { run.squadron = run.squadrons.Get(n); }
+void WriteSquadron(Run& run, long n) { run.squadrons.Put(n, run.squadron); }
 
-RecordFile& MessageFile(Run& run) { return run.store.OpenRecords(kMessageFile, Message::kLength); }
+namespace {
 
-void ReadMessage(Run& run, long n) { run.message = Message::Decode(MessageFile(run).Read(n)); }
+RecordTable<Message>& Messages(Run& run) {
+  if (run.messages == nullptr) run.messages = &run.store.OpenTable<Message>(kMessageFile);
+  return *run.messages;
+}
+
+}  // namespace
+
+RecordFile& MessageFile(Run& run) { return Messages(run); }
+
+void ReadMessage(Run& run, long n) { run.message = Messages(run).Get(n); }
 
 void WriteMessage(Run& run, long n) {
-  MessageFile(run).Write(n, run.message.Encode());
+  Messages(run).Put(n, run.message);
   if (run.message.to == 0 && n < run.lowestFreeMessage) run.lowestFreeMessage = n;
 }
 

@@ -67,9 +67,11 @@ struct Run {
   GameStore& store;
   Console& console;
   Random& random;
-  RecordFile& empires;
-  RecordFile& planets;
-  RecordFile& squadrons;
+  RecordTable<Empire>& empires;
+  RecordTable<Planet>& planets;
+  RecordTable<Squadron>& squadrons;
+  // Message.Vda, opened (and so created) on first use.
+  RecordTable<Message>* messages = nullptr;
 };
 
 // Reading record n replaces the working record of its type; writing writes it as it stands.

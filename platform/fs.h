@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vd {
@@ -29,6 +31,13 @@ class Fs {
   // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
   virtual void Write(const std::string& path, const std::string& bytes) = 0;
   virtual void Append(const std::string& path, const std::string& bytes) = 0;
+  // Writes the bytes at `offset` of an existing file, lengthening it (a gap reads as zeros).
+  virtual void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) = 0;
+  // Cuts or lengthens (with zeros) an existing file to `length` bytes.
+  virtual void Truncate(const std::string& path, uint64_t length) = 0;
+  // The file a write through `path` creates: `path` itself, or where the symbolic link it
+  // names leads (followed to its end).
+  virtual std::string CreationTarget(const std::string& path) = 0;
   virtual void Remove(const std::string& path) = 0;
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Flushes a file, or a directory's entries, to the disk.

@@ -85,6 +85,43 @@ class PosixFs : public Fs {
     WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND);
   }
 
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    const Descriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.Get() < 0) FailOpen(path);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(ErrorText(errno), path);
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  void Truncate(const std::string& path, uint64_t length) override {
+    const Descriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (fd.Get() < 0) FailOpen(path);
+    while (ftruncate(fd.Get(), static_cast<off_t>(length)) != 0) {
+      if (errno != EINTR) Fail(ErrorText(errno), path);
+    }
+  }
+
+  std::string CreationTarget(const std::string& path) override {
+    std::string target = path;
+    // As many links as the kernel follows before it gives up with ELOOP.
+    for (int hop = 0; hop < 40; ++hop) {
+      struct stat info {};
+      if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+      std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+      const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+      if (n < 0 || static_cast<size_t>(n) >= link.size()) return target;
+      link.resize(static_cast<size_t>(n));
+      const std::string dir = DirectoryOf(target);
+      target = link[0] == '/' || dir == "." ? link : dir + "/" + link;
+    }
+    return target;
+  }
+
   void Remove(const std::string& path) override {
     if (unlink(path.c_str()) != 0) Fail(ErrorText(errno, true), path);
   }
