@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -556,6 +557,35 @@ TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
   }
   EXPECT_EQ(fs.listings, 1);
   EXPECT_LE(fs.lookups - atStart, 8);
+}
+
+TEST(GameStore, ABulletinMadeThroughADanglingLinkIsTheFileARollbackRemoves) {
+  test::TempDir dir;
+  std::filesystem::create_symlink("made.txt", dir / "bull.txt");
+  test::WriteFile(dir / "Empire.vda", "eeee");
+  const auto posix = MakePosixFs();
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("stopped at change " + std::to_string(k));
+    FaultyFs faulty(*posix, k, FaultyFs::Mode::kStop);
+    {
+      GameStore store(faulty, dir.Path(), nullptr);
+      store.Begin();
+      store.OpenRecords(dir / "Empire.vda", 4).Write(1, "EEEE");
+      store.WriteText(dir / "bull.txt", "standings");
+      try {
+        store.Commit();
+        break;
+      } catch (const SimulatedCrash&) {
+      }
+    }
+    GameStore next(*posix, dir.Path(), nullptr);
+    next.Begin();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "bull.txt"));
+    EXPECT_FALSE(test::FileExists(dir / "made.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "eeee");
+    ASSERT_LT(k, 20);
+  }
+  EXPECT_EQ(test::ReadFile(dir / "made.txt"), "standings");
 }
 
 }  // namespace
