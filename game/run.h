@@ -61,8 +61,10 @@ struct Run {
   // Message.Vda: every slot below this one holds a message (To non-zero).
   long lowestFreeMessage = 1;
 
-  // Where the run is, for the failure line ("MoveSquadrons, slot 17").
+  // Where the run is, for the failure line ("MoveSquadrons, slot 17"); At() sets it.
   std::string place;
+  // The length of the part of `place` before its number (0: none).
+  size_t placeStem = 0;
 
   GameStore& store;
   Console& console;

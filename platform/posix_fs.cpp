@@ -65,15 +65,21 @@ class PosixFs : public Fs {
   std::string Read(const std::string& path) override {
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) FailOpen(path);
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into a string of the file's size: large game files are read once, whole.
+    struct stat info {};
+    const size_t expected =
+        fstat(fd.Get(), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::string bytes(expected + 1, '\0');
+    size_t have = 0;
     for (;;) {
-      const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
+      if (have == bytes.size()) bytes.resize(2 * bytes.size());
+      const ssize_t n = read(fd.Get(), bytes.data() + have, bytes.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(ErrorText(errno), path);
       if (n == 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
+    bytes.resize(have);
     return bytes;
   }
 
