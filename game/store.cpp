@@ -17,10 +17,17 @@ constexpr uint64_t kPiece = 1 << 20;
 }  // namespace
 
 RecordFile::RecordFile(const StagedFile& file, int length, const std::string* const& place)
-    : file_(file), length_(length), place_(place) {
-  size_ = file.original.size();
-  rows_ = static_cast<size_t>((size_ + static_cast<uint64_t>(length) - 1) /
-                              static_cast<uint64_t>(length));
+    : file_(file), length_(length), place_(place) {}
+
+void RecordFile::Load(std::string_view bytes) {
+  AppendRows(bytes);
+  size_ += bytes.size();
+}
+
+void RecordFile::Loaded() {
+  rows_ = static_cast<size_t>((size_ + static_cast<uint64_t>(length_) - 1) /
+                              static_cast<uint64_t>(length_));
+  Grow(rows_);
   written_.assign(rows_, false);
 }
 
@@ -62,25 +69,44 @@ void RecordFile::Write(long n, const std::string& record) {
   DecodeRow(row, full.data());
 }
 
-std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges() const {
-  std::vector<std::pair<uint64_t, uint64_t>> ranges;
-  const std::string& original = file_.original;
+std::vector<RecordFile::Changed> RecordFile::ChangedRanges(Fs& fs) const {
+  std::vector<Changed> ranges;
+  const uint64_t originalSize = file_.originalSize;
   const uint64_t length = static_cast<uint64_t>(length_);
+  const size_t perPiece = static_cast<size_t>(std::max<uint64_t>(1, kPiece / length));
   std::string row(static_cast<size_t>(length_), '\0');
-  for (size_t i = 0; i < rows_; ++i) {
-    const uint64_t from = i * length;
-    const uint64_t to = std::min(from + length, size_);
-    if (from >= to) break;
-    bool changed = to > original.size();
-    if (!changed && written_[i]) {
-      EncodeRow(i, row.data());
-      changed = std::memcmp(row.data(), original.data() + from, to - from) != 0;
+  std::string disk;
+  // Piece by piece: only a piece with a written or a new record is read back.
+  for (size_t first = 0; first < rows_; first += perPiece) {
+    const size_t last = std::min(rows_, first + perPiece);
+    const uint64_t pieceFrom = first * length;
+    const bool grown = last * length > originalSize && pieceFrom < size_;
+    const auto begin = written_.begin() + static_cast<long>(first);
+    const auto end = written_.begin() + static_cast<long>(last);
+    if (!grown && std::find(begin, end, true) == end) continue;
+    disk.clear();
+    if (pieceFrom < originalSize) {
+      disk = fs.ReadAt(
+          file_.path, pieceFrom,
+          static_cast<size_t>(std::min<uint64_t>(last * length, originalSize) - pieceFrom));
     }
-    if (!changed) continue;
-    if (!ranges.empty() && ranges.back().second == from) {
-      ranges.back().second = to;
-    } else {
-      ranges.emplace_back(from, to);
+    const uint64_t diskEnd = pieceFrom + disk.size();
+    for (size_t i = first; i < last; ++i) {
+      const uint64_t from = i * length;
+      const uint64_t to = std::min(from + length, size_);
+      if (from >= to) break;
+      bool changed = to > diskEnd;
+      if (!changed && written_[i]) {
+        EncodeRow(i, row.data());
+        changed = std::memcmp(row.data(), disk.data() + (from - pieceFrom), to - from) != 0;
+      }
+      if (!changed) continue;
+      if (ranges.empty() || ranges.back().to != from) ranges.push_back(Changed{from, from, {}});
+      ranges.back().to = to;
+      if (from < diskEnd) {
+        ranges.back().original.append(disk, static_cast<size_t>(from - pieceFrom),
+                                      static_cast<size_t>(std::min(to, diskEnd) - from));
+      }
     }
   }
   return ranges;
@@ -99,9 +125,9 @@ void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {
 }
 
 ByteRecords::ByteRecords(const StagedFile& file, int length, const std::string* const& place)
-    : RecordFile(file, length, place), bytes_(file.original) {
-  bytes_.resize(Rows() * static_cast<size_t>(length), '\0');
-}
+    : RecordFile(file, length, place) {}
+
+void ByteRecords::AppendRows(std::string_view bytes) { bytes_.append(bytes); }
 
 void ByteRecords::EncodeRow(size_t index, char* out) const {
   std::memcpy(out, bytes_.data() + index * static_cast<size_t>(length_),
@@ -236,7 +262,7 @@ void GameStore::RollBackJournal() {
   fs_.Sync(gameDir_);
 }
 
-StagedFile& GameStore::Stage(const std::string& name, bool needDirectory) {
+StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool forRecords) {
   auto known = names_.find(name);
   if (known == names_.end()) {
     if (!resolver_) resolver_.emplace(fs_);
@@ -251,8 +277,13 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory) {
       if (kind == EntryKind::kDirectory) Raise("Path/File access error");
       if (kind == EntryKind::kFile) {
         file->existedBefore = true;
-        file->original = fs_.Read(resolved.path);
         file->exists = true;
+        // A record file is read piece by piece into its table when it is opened.
+        if (!forRecords) {
+          file->original = fs_.Read(resolved.path);
+          file->originalSize = file->original.size();
+          file->originalLoaded = true;
+        }
       } else if (resolved.directoryExists) {
         // A new file is created where a dangling link points; the journal must name that.
         file->path = fs_.CreationTarget(resolved.path);
@@ -266,13 +297,37 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory) {
 }
 
 StagedFile& GameStore::StageRecords(const std::string& name) {
-  StagedFile& file = Stage(name, true);
+  StagedFile& file = Stage(name, true, true);
   file.exists = true;
   return file;
 }
 
+void GameStore::LoadRecords(StagedFile& file, RecordFile& records) {
+  if (file.originalLoaded) {
+    records.Load(file.original);
+  } else if (file.existedBefore) {
+    records.Reserve(fs_.Size(file.path));
+    // In pieces of whole records, so the file is never held twice.
+    const size_t piece = static_cast<size_t>(
+        std::max<uint64_t>(1, kPiece / static_cast<uint64_t>(records.Length())) *
+        static_cast<uint64_t>(records.Length()));
+    for (uint64_t at = 0;; at += piece) {
+      const std::string bytes = fs_.ReadAt(file.path, at, piece);
+      records.Load(bytes);
+      file.originalSize += bytes.size();
+      if (bytes.size() < piece) break;
+    }
+  }
+  records.Loaded();
+}
+
 StagedFile& GameStore::StageText(const std::string& name, bool needDirectory) {
   StagedFile& file = Stage(name, needDirectory);
+  if (file.existedBefore && !file.originalLoaded) {
+    file.original = fs_.Read(file.path);
+    file.originalSize = file.original.size();
+    file.originalLoaded = true;
+  }
   if (!file.bytesReady) {
     if (file.exists) file.bytes = file.original;
     file.bytesReady = true;
@@ -284,6 +339,7 @@ RecordFile& GameStore::OpenRecords(const std::string& name, int length) {
   StagedFile& file = StageRecords(name);
   if (file.records == nullptr) {
     auto records = std::make_unique<ByteRecords>(file, length, place_);
+    LoadRecords(file, *records);
     file.records = records.get();
     recordFiles_.emplace(file.path, std::move(records));
   }
@@ -330,6 +386,7 @@ struct Change {
   StagedFile* file;
   std::vector<std::pair<uint64_t, uint64_t>> ranges;  // what it writes, in the new bytes
   uint64_t size = 0;                                  // the new length
+  std::vector<std::string> saved;                     // a record file's bytes on disk in each range
 };
 
 // A text file changes from the first byte that differs to its end.
@@ -344,53 +401,68 @@ std::vector<std::pair<uint64_t, uint64_t>> TextRanges(const StagedFile& file) {
   return {{first, b.size()}};
 }
 
+// The journal's record of one change: the original bytes of every range it overwrites, and of
+// what it cuts off the end.
+JournalFile Saved(const Change& change) {
+  const StagedFile& file = *change.file;
+  JournalFile saved{file.path, file.existedBefore, file.originalSize, {}};
+  if (!file.existedBefore) return saved;
+  if (file.records != nullptr) {
+    for (size_t i = 0; i < change.ranges.size(); ++i) {
+      if (!change.saved[i].empty()) {
+        saved.spans.push_back(JournalSpan{change.ranges[i].first, change.saved[i]});
+      }
+    }
+    return saved;
+  }
+  const std::string_view original = file.original;
+  if (!file.exists) {
+    saved.spans.push_back(JournalSpan{0, original});
+    return saved;
+  }
+  uint64_t end = 0;
+  for (const auto& [from, to] : change.ranges) {
+    if (from < original.size()) {
+      end = std::min<uint64_t>(to, original.size());
+      saved.spans.push_back(JournalSpan{from, original.substr(from, end - from)});
+    }
+  }
+  const uint64_t cut = std::max(change.size, end);
+  if (cut < original.size()) saved.spans.push_back(JournalSpan{cut, original.substr(cut)});
+  return saved;
+}
+
 }  // namespace
 
 std::string GameStore::Commit() {
   std::vector<Change> changes;
-  std::vector<JournalFile> journal;
   std::set<std::string> directories;
   for (const auto& [key, file] : files_) {
     // A file only looked at is not changed.
     if (file->records == nullptr && !file->bytesReady) continue;
-    Change change{file.get(), {}, 0};
+    Change change{file.get(), {}, 0, {}};
     if (file->exists) {
       change.size = file->records ? file->records->Size() : file->bytes.size();
       if (!file->existedBefore) {
         change.ranges.emplace_back(0, change.size);
+      } else if (file->records != nullptr) {
+        for (RecordFile::Changed& range : file->records->ChangedRanges(fs_)) {
+          change.ranges.emplace_back(range.from, range.to);
+          change.saved.push_back(std::move(range.original));
+        }
+        if (change.ranges.empty()) continue;
       } else {
-        change.ranges = file->records ? file->records->ChangedRanges() : TextRanges(*file);
-        if (change.ranges.empty() && change.size == file->original.size()) continue;
+        change.ranges = TextRanges(*file);
+        if (change.ranges.empty()) continue;
       }
     } else if (!file->existedBefore) {
       continue;
     }
-    JournalFile saved{file->path, file->existedBefore, file->original.size(), {}};
-    const std::string_view original = file->original;
-    if (!file->exists) {
-      saved.spans.push_back(JournalSpan{0, original});
-    } else if (file->existedBefore) {
-      for (const auto& [from, to] : change.ranges) {
-        if (from < original.size()) {
-          saved.spans.push_back(JournalSpan{
-              from, original.substr(from, std::min<uint64_t>(to, original.size()) - from)});
-        }
-      }
-      // Bytes cut off the end are saved too.
-      if (change.size < original.size()) {
-        const uint64_t from = std::max(
-            change.size, saved.spans.empty()
-                             ? change.size
-                             : saved.spans.back().offset + saved.spans.back().bytes.size());
-        if (from < original.size()) {
-          saved.spans.push_back(JournalSpan{from, original.substr(from)});
-        }
-      }
-    }
     if (file->exists != file->existedBefore) directories.insert(DirectoryOf(file->path));
-    journal.push_back(std::move(saved));
     changes.push_back(std::move(change));
   }
+  std::vector<JournalFile> journal;
+  for (const Change& change : changes) journal.push_back(Saved(change));
   if (changes.empty()) return {};
 
   const std::string journalPath = JournalPath();
@@ -434,7 +506,7 @@ std::string GameStore::Commit() {
           }
         }
       }
-      if (file.existedBefore && change.size < file.original.size()) {
+      if (file.existedBefore && change.size < file.originalSize) {
         fs_.Truncate(file.path, change.size);
       }
       fs_.Sync(file.path);

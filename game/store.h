@@ -20,8 +20,10 @@ class RecordFile;
 struct StagedFile {
   std::string path;  // host path; for a file the run creates, where the creation lands
   bool existedBefore = false;
-  std::string original;     // bytes on disk before the run
-  bool exists = false;      // as the run leaves it
+  std::string original;  // a text file's bytes on disk before the run (record files: not kept)
+  uint64_t originalSize = 0;
+  bool originalLoaded = false;  // `original` holds the bytes
+  bool exists = false;          // as the run leaves it
   std::string bytes;        // a text file's bytes as the run leaves it (a record file's: its table)
   bool bytesReady = false;  // `bytes` is set (a text file's copy is taken on first use)
   RecordFile* records = nullptr;  // set when the file is open for random access
@@ -42,8 +44,19 @@ class RecordFile {
 
   // The file's length as the run leaves it.
   uint64_t Size() const { return size_; }
-  // The byte ranges [first, second) that differ from the original, in order.
-  std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges() const;
+  // Takes the file's bytes as they are on disk, in pieces of whole records, then their end.
+  virtual void Reserve(uint64_t /*bytes*/) {}
+  void Load(std::string_view bytes);
+  void Loaded();
+
+  // The byte ranges that differ from the file on disk, in order, with the bytes on disk there
+  // (read back now: the table keeps no copy of the original).
+  struct Changed {
+    uint64_t from = 0;
+    uint64_t to = 0;
+    std::string original;  // the disk's bytes in [from, min(to, original size))
+  };
+  std::vector<Changed> ChangedRanges(Fs& fs) const;
   // The file's bytes in [from, to) as the run leaves them.
   void Encode(uint64_t from, uint64_t to, std::string& out) const;
 
@@ -52,6 +65,8 @@ class RecordFile {
   // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
   virtual void EncodeRow(size_t index, char* out) const = 0;
   virtual void DecodeRow(size_t index, const char* in) = 0;
+  // Appends rows decoded from whole records (a short last one reads as zero-filled).
+  virtual void AppendRows(std::string_view bytes) = 0;
   virtual void Grow(size_t rows) = 0;
 
   // Checks n and returns its row, lengthening the table for a write.
@@ -75,16 +90,7 @@ template <class R>
 class RecordTable : public RecordFile {
  public:
   RecordTable(const StagedFile& file, const std::string* const& place)
-      : RecordFile(file, R::kLength, place) {
-    const std::string& bytes = file.original;
-    const size_t rows = (bytes.size() + R::kLength - 1) / R::kLength;
-    rows_.reserve(rows);
-    for (size_t at = 0; at < bytes.size(); at += R::kLength) {
-      rows_.push_back(
-          R::DecodeFrom(bytes.data() + at, std::min<size_t>(R::kLength, bytes.size() - at)));
-    }
-    Grow(rows);
-  }
+      : RecordFile(file, R::kLength, place) {}
 
   // Record n (a zero record past the end). n < 1: "Bad record number".
   const R& Get(long n) const {
@@ -98,6 +104,15 @@ class RecordTable : public RecordFile {
   void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }
   void DecodeRow(size_t index, const char* in) override {
     rows_[index] = R::DecodeFrom(in, R::kLength);
+  }
+  void Reserve(uint64_t bytes) override {
+    rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));
+  }
+  void AppendRows(std::string_view bytes) override {
+    for (size_t at = 0; at < bytes.size(); at += R::kLength) {
+      rows_.push_back(
+          R::DecodeFrom(bytes.data() + at, std::min<size_t>(R::kLength, bytes.size() - at)));
+    }
   }
   void Grow(size_t rows) override {
     if (rows_.size() < rows) rows_.resize(rows);
@@ -153,7 +168,8 @@ class GameStore {
     StagedFile* file;
     bool directoryExists;
   };
-  StagedFile& Stage(const std::string& name, bool needDirectory);
+  StagedFile& Stage(const std::string& name, bool needDirectory, bool forRecords = false);
+  void LoadRecords(StagedFile& file, RecordFile& records);
   StagedFile& StageRecords(const std::string& name);
   StagedFile& StageText(const std::string& name, bool needDirectory);
   std::string JournalPath() const;
@@ -178,6 +194,7 @@ class ByteRecords : public RecordFile {
  protected:
   void EncodeRow(size_t index, char* out) const override;
   void DecodeRow(size_t index, const char* in) override;
+  void AppendRows(std::string_view bytes) override;
   void Grow(size_t rows) override;
 
  private:
@@ -189,6 +206,7 @@ RecordTable<R>& GameStore::OpenTable(const std::string& name) {
   StagedFile& file = StageRecords(name);
   if (file.records == nullptr) {
     auto table = std::make_unique<RecordTable<R>>(file, place_);
+    LoadRecords(file, *table);
     file.records = table.get();
     recordFiles_.emplace(file.path, std::move(table));
   }

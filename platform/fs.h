@@ -28,6 +28,10 @@ class Fs {
   // The entry names of a directory ("." and ".." left out).
   virtual std::vector<std::string> List(const std::string& dir) = 0;
   virtual std::string Read(const std::string& path) = 0;
+  // A file's length in bytes.
+  virtual uint64_t Size(const std::string& path) = 0;
+  // Up to `length` bytes from `offset`; fewer at the end of the file.
+  virtual std::string ReadAt(const std::string& path, uint64_t offset, size_t length) = 0;
   // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
   virtual void Write(const std::string& path, const std::string& bytes) = 0;
   virtual void Append(const std::string& path, const std::string& bytes) = 0;

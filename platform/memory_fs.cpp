@@ -69,6 +69,16 @@ std::string MemoryFs::Read(const std::string& path) {
   Fail("File not found", path);
 }
 
+uint64_t MemoryFs::Size(const std::string& path) {
+  const auto found = files_.find(Normal(path));
+  return found != files_.end() ? found->second.size() : Read(path).size();
+}
+
+std::string MemoryFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
+  const std::string bytes = Read(path);
+  return offset < bytes.size() ? bytes.substr(offset, length) : std::string();
+}
+
 void MemoryFs::RequireDirectoryOf(const std::string& path) {
   if (directories_.count(DirectoryOf(path)) == 0) Fail("Path not found", path);
 }
@@ -205,6 +215,16 @@ std::vector<std::string> FaultyFs::List(const std::string& dir) {
 std::string FaultyFs::Read(const std::string& path) {
   CheckStopped();
   return inner_.Read(path);
+}
+
+uint64_t FaultyFs::Size(const std::string& path) {
+  CheckStopped();
+  return inner_.Size(path);
+}
+
+std::string FaultyFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
+  CheckStopped();
+  return inner_.ReadAt(path, offset, length);
 }
 
 void FaultyFs::Write(const std::string& path, const std::string& bytes) {

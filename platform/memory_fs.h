@@ -24,6 +24,8 @@ class MemoryFs : public Fs {
   EntryKind Kind(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   std::string Read(const std::string& path) override;
+  uint64_t Size(const std::string& path) override;
+  std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override;
   void Write(const std::string& path, const std::string& bytes) override;
   void Append(const std::string& path, const std::string& bytes) override;
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override;
@@ -73,6 +75,8 @@ class FaultyFs : public Fs {
   EntryKind Kind(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   std::string Read(const std::string& path) override;
+  uint64_t Size(const std::string& path) override;
+  std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override;
   void Write(const std::string& path, const std::string& bytes) override;
   void Append(const std::string& path, const std::string& bytes) override;
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override;

@@ -83,6 +83,29 @@ class PosixFs : public Fs {
     return bytes;
   }
 
+  uint64_t Size(const std::string& path) override {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) FailOpen(path);
+    return static_cast<uint64_t>(info.st_size);
+  }
+
+  std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override {
+    const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) FailOpen(path);
+    std::string bytes(length, '\0');
+    size_t have = 0;
+    while (have < length) {
+      const ssize_t n =
+          pread(fd.Get(), bytes.data() + have, length - have, static_cast<off_t>(offset + have));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(ErrorText(errno), path);
+      if (n == 0) break;
+      have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
+    return bytes;
+  }
+
   void Write(const std::string& path, const std::string& bytes) override {
     WriteWith(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
   }
