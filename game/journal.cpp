@@ -1,5 +1,9 @@
 #include "game/journal.h"
 
+#include <algorithm>
+
+#include "platform/failure.h"
+
 namespace vd {
 
 namespace {
@@ -131,11 +135,12 @@ bool ReadWholeJournal(const std::string& bytes, std::map<std::string, JournalEnt
 }  // namespace
 
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
-                      const std::function<void(std::string_view)>& emit) {
+                      const std::function<void(std::string_view)>& emit,
+                      const JournalReader& read) {
   uint64_t total = kHeader + 8;
   for (const JournalFile& file : files) {
     total += 8 + file.path.size() + 1 + 8 + 8;
-    for (const JournalSpan& span : file.spans) total += 16 + span.bytes.size();
+    for (const JournalSpan& span : file.spans) total += 16 + span.Size();
   }
   total += kEnd.size() + 8;
 
@@ -153,8 +158,19 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
     out.U64(file.spans.size());
     for (const JournalSpan& span : file.spans) {
       out.U64(span.offset);
-      out.U64(span.bytes.size());
-      out.Add(span.bytes);
+      out.U64(span.Size());
+      if (!span.onDisk) {
+        out.Add(span.bytes);
+        continue;
+      }
+      for (uint64_t done = 0; done < span.length;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, span.length - done));
+        const std::string piece = read(file.path, span.offset + done, n);
+        // The file changed under the run: this journal could not put it back.
+        if (piece.size() != n) Fail("Device I/O error", file.path + " changed during the run");
+        out.Add(piece);
+        done += n;
+      }
     }
   }
   out.Add(kEnd);

@@ -33,10 +33,14 @@ struct JournalEntry {
   uint64_t length = 0;
 };
 
-// The original bytes of a file that a commit overwrites, as views of what the store holds.
+// The original bytes of a file that a commit overwrites: a view of what the store holds, or
+// (`onDisk`) `length` bytes still in the file itself, read back while the journal is written.
 struct JournalSpan {
   uint64_t offset = 0;
   std::string_view bytes;
+  bool onDisk = false;
+  uint64_t length = 0;
+  uint64_t Size() const { return onDisk ? length : bytes.size(); }
 };
 struct JournalFile {
   std::string path;
@@ -45,10 +49,14 @@ struct JournalFile {
   std::vector<JournalSpan> spans;
 };
 
+// Reads `length` bytes of a file at `offset` for a span kept on disk.
+using JournalReader = std::function<std::string(const std::string&, uint64_t, size_t)>;
+
 // Writes the journal of `files` through `emit` in pieces, so the journal is never held in
 // memory whole; returns the journal's length.
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
-                      const std::function<void(std::string_view)>& emit);
+                      const std::function<void(std::string_view)>& emit,
+                      const JournalReader& read = nullptr);
 
 std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries);
 

@@ -69,8 +69,8 @@ void RecordFile::Write(long n, const std::string& record) {
   DecodeRow(row, full.data());
 }
 
-std::vector<RecordFile::Changed> RecordFile::ChangedRanges(Fs& fs) const {
-  std::vector<Changed> ranges;
+std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges(Fs& fs) const {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
   const uint64_t originalSize = file_.originalSize;
   const uint64_t length = static_cast<uint64_t>(length_);
   const size_t perPiece = static_cast<size_t>(std::max<uint64_t>(1, kPiece / length));
@@ -101,12 +101,8 @@ std::vector<RecordFile::Changed> RecordFile::ChangedRanges(Fs& fs) const {
         changed = std::memcmp(row.data(), disk.data() + (from - pieceFrom), to - from) != 0;
       }
       if (!changed) continue;
-      if (ranges.empty() || ranges.back().to != from) ranges.push_back(Changed{from, from, {}});
-      ranges.back().to = to;
-      if (from < diskEnd) {
-        ranges.back().original.append(disk, static_cast<size_t>(from - pieceFrom),
-                                      static_cast<size_t>(std::min(to, diskEnd) - from));
-      }
+      if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
+      ranges.back().second = to;
     }
   }
   return ranges;
@@ -329,7 +325,7 @@ StagedFile& GameStore::StageText(const std::string& name, bool needDirectory) {
     file.originalLoaded = true;
   }
   if (!file.bytesReady) {
-    if (file.exists) file.bytes = file.original;
+    if (file.exists) file.bytes.Assign(file.original);
     file.bytesReady = true;
   }
   return file;
@@ -356,27 +352,27 @@ std::string GameStore::ReadText(const std::string& name) {
     file.records->Encode(0, file.records->Size(), bytes);
     return bytes;
   }
-  return file.bytes;
+  return file.bytes.Whole();
 }
 
 void GameStore::AppendText(const std::string& name, const std::string& bytes) {
   StagedFile& file = StageText(name, true);
-  if (!file.exists) file.bytes.clear();
+  if (!file.exists) file.bytes.Clear();
   file.exists = true;
-  file.bytes += bytes;
+  file.bytes.Append(bytes);
 }
 
 void GameStore::WriteText(const std::string& name, const std::string& bytes) {
   StagedFile& file = StageText(name, true);
   file.exists = true;
-  file.bytes = bytes;
+  file.bytes.Assign(bytes);
 }
 
 void GameStore::Delete(const std::string& name) {
   StagedFile& file = StageText(name, true);
   if (!file.exists) Raise("File not found");
   file.exists = false;
-  file.bytes.clear();
+  file.bytes.Clear();
 }
 
 namespace {
@@ -386,19 +382,16 @@ struct Change {
   StagedFile* file;
   std::vector<std::pair<uint64_t, uint64_t>> ranges;  // what it writes, in the new bytes
   uint64_t size = 0;                                  // the new length
-  std::vector<std::string> saved;                     // a record file's bytes on disk in each range
 };
 
 // A text file changes from the first byte that differs to its end.
 std::vector<std::pair<uint64_t, uint64_t>> TextRanges(const StagedFile& file) {
-  const std::string& a = file.original;
-  const std::string& b = file.bytes;
-  const size_t common = std::min(a.size(), b.size());
-  const size_t first = static_cast<size_t>(
-      std::mismatch(a.begin(), a.begin() + static_cast<long>(common), b.begin()).first - a.begin());
-  if (first == common && a.size() == b.size()) return {};
-  if (first == b.size()) return {{first, first}};  // only cut short
-  return {{first, b.size()}};
+  const uint64_t before = file.original.size();
+  const uint64_t after = file.bytes.size();
+  const uint64_t first = file.bytes.CommonPrefix(file.original);
+  if (first == std::min(before, after) && before == after) return {};
+  if (first == after) return {{first, first}};  // only cut short
+  return {{first, after}};
 }
 
 // The journal's record of one change: the original bytes of every range it overwrites, and of
@@ -408,10 +401,10 @@ JournalFile Saved(const Change& change) {
   JournalFile saved{file.path, file.existedBefore, file.originalSize, {}};
   if (!file.existedBefore) return saved;
   if (file.records != nullptr) {
-    for (size_t i = 0; i < change.ranges.size(); ++i) {
-      if (!change.saved[i].empty()) {
-        saved.spans.push_back(JournalSpan{change.ranges[i].first, change.saved[i]});
-      }
+    // Still on the disk until the commit writes them.
+    for (const auto& [from, to] : change.ranges) {
+      const uint64_t end = std::min(to, file.originalSize);
+      if (from < end) saved.spans.push_back(JournalSpan{from, {}, true, end - from});
     }
     return saved;
   }
@@ -440,16 +433,13 @@ std::string GameStore::Commit() {
   for (const auto& [key, file] : files_) {
     // A file only looked at is not changed.
     if (file->records == nullptr && !file->bytesReady) continue;
-    Change change{file.get(), {}, 0, {}};
+    Change change{file.get(), {}, 0};
     if (file->exists) {
       change.size = file->records ? file->records->Size() : file->bytes.size();
       if (!file->existedBefore) {
         change.ranges.emplace_back(0, change.size);
       } else if (file->records != nullptr) {
-        for (RecordFile::Changed& range : file->records->ChangedRanges(fs_)) {
-          change.ranges.emplace_back(range.from, range.to);
-          change.saved.push_back(std::move(range.original));
-        }
+        change.ranges = file->records->ChangedRanges(fs_);
         if (change.ranges.empty()) continue;
       } else {
         change.ranges = TextRanges(*file);
@@ -468,14 +458,19 @@ std::string GameStore::Commit() {
   const std::string journalPath = JournalPath();
   try {
     bool first = true;
-    WriteJournal(journal, [&](std::string_view piece) {
-      if (first) {
-        fs_.Write(journalPath, std::string(piece));
-      } else {
-        fs_.Append(journalPath, std::string(piece));
-      }
-      first = false;
-    });
+    WriteJournal(
+        journal,
+        [&](std::string_view piece) {
+          if (first) {
+            fs_.Write(journalPath, std::string(piece));
+          } else {
+            fs_.Append(journalPath, std::string(piece));
+          }
+          first = false;
+        },
+        [&](const std::string& path, uint64_t offset, size_t length) {
+          return fs_.ReadAt(path, offset, length);
+        });
     fs_.Sync(journalPath);
     fs_.Sync(gameDir_);
   } catch (const Failure&) {
@@ -502,7 +497,8 @@ std::string GameStore::Commit() {
             file.records->Encode(at, end, piece);
             fs_.WriteAt(file.path, at, piece);
           } else {
-            fs_.WriteAt(file.path, at, std::string_view(file.bytes).substr(at, end - at));
+            file.bytes.Copy(at, end, piece);
+            fs_.WriteAt(file.path, at, piece);
           }
         }
       }

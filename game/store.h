@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/journal.h"
+#include "game/text_bytes.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -24,7 +25,7 @@ struct StagedFile {
   uint64_t originalSize = 0;
   bool originalLoaded = false;  // `original` holds the bytes
   bool exists = false;          // as the run leaves it
-  std::string bytes;        // a text file's bytes as the run leaves it (a record file's: its table)
+  TextBytes bytes;          // a text file's bytes as the run leaves it (a record file's: its table)
   bool bytesReady = false;  // `bytes` is set (a text file's copy is taken on first use)
   RecordFile* records = nullptr;  // set when the file is open for random access
 };
@@ -49,14 +50,9 @@ class RecordFile {
   void Load(std::string_view bytes);
   void Loaded();
 
-  // The byte ranges that differ from the file on disk, in order, with the bytes on disk there
-  // (read back now: the table keeps no copy of the original).
-  struct Changed {
-    uint64_t from = 0;
-    uint64_t to = 0;
-    std::string original;  // the disk's bytes in [from, min(to, original size))
-  };
-  std::vector<Changed> ChangedRanges(Fs& fs) const;
+  // The byte ranges [first, second) that differ from the file on disk, in order (compared
+  // with the disk now: the table keeps no copy of the original).
+  std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges(Fs& fs) const;
   // The file's bytes in [from, to) as the run leaves them.
   void Encode(uint64_t from, uint64_t to, std::string& out) const;
 
