@@ -519,8 +519,8 @@ std::string GameStore::Commit() {
   try {
     fs_.Sync(gameDir_);
   } catch (const Failure& failure) {
-    return "the new month is written but may not be on disk yet (" + failure.Text() + " on " +
-           gameDir_ + ")";
+    return "the new month is written but may not be on disk yet (" + failure.Text() +
+           " syncing the game directory)";
   }
   return {};
 }

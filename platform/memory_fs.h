@@ -62,6 +62,7 @@ class FaultyFs : public Fs {
   FaultyFs(Fs& inner, long failAt, Mode mode, std::string text = "Disk full");
 
   long ChangesSeen() const { return changes_; }
+  long SyncsSeen() const { return syncs_; }
   bool Stopped() const { return stopped_; }
 
   // The files whose entry or bytes on the disk may differ from what the run last saw, because
