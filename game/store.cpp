@@ -210,7 +210,7 @@ void GameStore::RollBackJournal() {
         if (!entry.existed) {
           fs_.Remove(path);
           directories.insert(DirectoryOf(path));
-        } else if (fs_.Read(path).size() > entry.length) {
+        } else if (fs_.Size(path) > entry.length) {
           fs_.Truncate(path, entry.length);
         }
       } catch (const Failure& failure) {

@@ -410,11 +410,11 @@ class SmallDisk : public MemoryFs {
     MemoryFs::Write(path, bytes);
   }
   void Append(const std::string& path, const std::string& bytes) override {
-    Check(path, Size(path) + bytes.size());
+    Check(path, Held(path) + bytes.size());
     MemoryFs::Append(path, bytes);
   }
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
-    Check(path, std::max<size_t>(Size(path), offset + bytes.size()));
+    Check(path, std::max<size_t>(Held(path), offset + bytes.size()));
     MemoryFs::WriteAt(path, offset, bytes);
   }
   void Truncate(const std::string& path, uint64_t length) override {
@@ -423,14 +423,14 @@ class SmallDisk : public MemoryFs {
   }
 
  private:
-  size_t Size(const std::string& path) const {
+  size_t Held(const std::string& path) const {
     const auto found = Files().find(path);
     return found == Files().end() ? 0 : found->second.size();
   }
   void Check(const std::string& path, size_t newSize) const {
     size_t used = 0;
     for (const auto& [name, bytes] : Files()) used += bytes.size();
-    if (used - Size(path) + newSize > capacity_) Fail("Disk full", path);
+    if (used - Held(path) + newSize > capacity_) Fail("Disk full", path);
   }
   size_t capacity_;
 };
