@@ -4,9 +4,10 @@
 # Arguments: the targets of ./test.sh to prepare for (default: all that ./test.sh runs).
 set -euo pipefail
 targets=("$@")
-((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx sanitize)
 
 need=()
+optional=()
 # want PACKAGE THING: PACKAGE is needed unless THING is a command or an existing path.
 want() { command -v "$2" >/dev/null 2>&1 || [ -e "$2" ] || need+=("$1"); }
 want cmake cmake
@@ -14,10 +15,14 @@ want g++ g++
 want make make
 want libgtest-dev /usr/include/gtest/gtest.h
 want libboost-dev /usr/include/boost/version.hpp
+want groff-base groff; want man-db man  # the manual pages' tests
 for target in "${targets[@]}"; do
   # Every other target builds GoogleTest from its sources.
   [ "$target" = native ] || want googletest /usr/src/googletest/CMakeLists.txt
   case $target in
+    # The standings page's browser test renders it in headless Chromium; without it the test
+    # is skipped, so it is installed quietly and may fail.
+    native) command -v chromium >/dev/null 2>&1 || optional+=(chromium) ;;
     aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64 ;;
     armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm ;;
     # qemu-user in case the kernel cannot run 32-bit x86 code itself.
@@ -26,18 +31,31 @@ for target in "${targets[@]}"; do
     # Linking a program with libc++ proves clang, its headers and its ABI library are there.
     clang-libcxx) echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null \
       >/dev/null 2>&1 || need+=(clang libc++-dev libc++abi-dev) ;;
+    # g++ brings its own sanitizer run-times; the fuzzer needs clang and its libFuzzer and
+    # sanitizer run-times (libclang-rt-dev, only recommended by clang). Linking a fuzz target
+    # proves they are there.
+    sanitize) echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+      clang++ -fsanitize=fuzzer,address -x c++ - -o /dev/null >/dev/null 2>&1 ||
+      need+=(clang libclang-rt-dev) ;;
   esac
 done
-((${#need[@]})) || exit 0
+((${#need[@]} + ${#optional[@]})) || exit 0
 # Each package once.
-mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
+((${#need[@]} == 0)) || mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
 
 if ! command -v apt-get >/dev/null 2>&1; then
+  ((${#need[@]})) || exit 0
   echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest, Boost)" >&2
   exit 1
 fi
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
-echo "Installing ${need[*]} ..."
 $sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
+if ((${#need[@]})); then
+  echo "Installing ${need[*]} ..."
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${need[@]}"
+fi
+if ((${#optional[@]})); then
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${optional[@]}" >/dev/null 2>&1 || echo "Not installed: ${optional[*]} (its tests are skipped)" >&2
+fi

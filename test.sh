@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test: natively, cross-built for aarch64 and armhf (under
-# qemu-user), for i686, and natively with clang and libc++ (.ci/test_target.sh, one target
+# qemu-user), for i686, natively with clang and libc++, and natively under the address and
+# undefined-behaviour sanitizers with a short fuzzing run (.ci/test_target.sh, one target
 # each). Arguments pick targets instead: `./test.sh native` is the quick run on this host.
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=("$@")
-((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx)
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx sanitize)
 ./setup.sh "${targets[@]}"
 # Every target runs, so that one run shows all that fail.
 failed=()

@@ -5,9 +5,11 @@
 #   i686          32-bit x86; runs natively where the kernel can, else under qemu-user
 #   s390x         big-endian, under qemu-user (not part of the default run)
 #   clang-libcxx  native, clang with libc++
+#   sanitize      native g++ with AddressSanitizer and UndefinedBehaviorSanitizer; then, when
+#                 clang has libFuzzer, a few seconds of fuzzing from fuzz/corpus
 # Every target but native builds in build-<target>, with a toolchain from cmake/toolchains/.
 set -euo pipefail
-target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx}
+target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx|sanitize}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 jobs=$(nproc)
@@ -16,6 +18,10 @@ args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
 if [ "$target" = native ]; then
   build=${BUILD_DIR:-build}
+elif [ "$target" = sanitize ]; then
+  build=build-sanitize
+  # -O1: the instrumented code compiles in about half the time it takes at -O3.
+  args+=(-DVD_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG")
 else
   build=build-$target
   toolchain=$repo/cmake/toolchains/$target.cmake
@@ -38,3 +44,22 @@ cmake -S . -B "$build" "${args[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
 # A hung test (or one far too slow under emulation) fails instead of stalling the run.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+
+if [ "$target" = sanitize ]; then
+  if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+    clang++ -fsanitize=fuzzer,address -x c++ - -o /dev/null >/dev/null 2>&1; then
+    fuzz=build-fuzz
+    echo "=== $target: fuzzing the readers in $fuzz"
+    cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+      -DCMAKE_CXX_COMPILER=clang++ -DVD_FUZZ=ON -DVD_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$fuzz" -j"$jobs" --target fuzz_readers
+    # New inputs go to a scratch corpus; fuzz/corpus is only read. A month of big battles
+    # takes seconds under the sanitizers, so only a real hang reaches the per-input limit.
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    "$fuzz/fuzz_readers" -seed=1 -max_total_time=${VD_FUZZ_SECONDS:-20} -timeout=60 \
+      -rss_limit_mb=2048 -artifact_prefix="$work/" -print_final_stats=1 "$work" fuzz/corpus
+  else
+    echo "=== $target: clang with libFuzzer not found, no fuzzing"
+  fi
+fi

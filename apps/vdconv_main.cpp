@@ -1,14 +1,16 @@
+#include <iostream>
+
 #include "conv/conversion.h"
-#include "platform/failure.h"
+#include "conv/program_options.h"
 #include "text/command_tail.h"
 #include "text/failure_line.h"
 
 int main(int argc, char** argv) {
   vd::StreamConsole console = vd::StreamConsole::ForStandardOutput();
-  try {
+  return vd::RunReportingFailures("VDCONV", console, [&] {
+    const auto action = vd::ConvActionFor(std::vector<std::string>(argv + 1, argv + argc));
+    if (action != vd::ConvAction::kConvert) return vd::AnswerConvOption(action, std::cout);
     const auto fs = vd::MakePosixFs();
     return vd::ConvertChainToDoorSys(*fs, console, vd::CommandTail(argc, argv));
-  } catch (const vd::Failure& failure) {
-    return vd::ReportFailure(failure, "VDCONV", console);
-  }
+  });
 }

@@ -1,16 +1,18 @@
+#include <iostream>
+
 #include "maint/maintenance.h"
+#include "maint/night_command_line.h"
 #include "platform/clock.h"
-#include "platform/failure.h"
-#include "text/command_tail.h"
 #include "text/failure_line.h"
 
 int main(int argc, char** argv) {
   vd::StreamConsole console = vd::StreamConsole::ForStandardOutput();
-  try {
+  return vd::RunReportingFailures("VDNIGHT", console, [&] {
+    const auto line = vd::ParseNightCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.action != vd::NightAction::kRun)
+      return vd::AnswerNightOption(line, std::cout, std::cerr);
     const auto fs = vd::MakePosixFs();
-    vd::SeededRandom random(vd::ClockSeed());
-    return vd::RunMaintenance(*fs, console, random, vd::CommandTail(argc, argv));
-  } catch (const vd::Failure& failure) {
-    return vd::ReportFailure(failure, "VDNIGHT", console);
-  }
+    vd::SeededRandom random(line.seed ? *line.seed : vd::ClockSeed());
+    return vd::RunMaintenance(*fs, console, random, line.commandTail);
+  });
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/failure.h"
+#include "platform/paths.h"
 
 namespace vd {
 
@@ -26,6 +27,8 @@ void WholeFile::Commit(const std::string& bytes) {
   fs_.Sync(temporary_);
   fs_.Rename(temporary_, path_);
   committed_ = true;
+  // The new name itself must survive a crash too.
+  fs_.Sync(DirectoryOf(path_));
 }
 
 }  // namespace vd

@@ -1,5 +1,9 @@
 #include "game/config.h"
 
+#include <vector>
+
+#include "game/records.h"
+#include "game/store.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 #include "text/command_tail.h"
@@ -7,6 +11,36 @@
 #include "text/text_source.h"
 
 namespace vd {
+
+namespace {
+
+std::string WithoutDotSlash(const std::string& path) {
+  return path.starts_with("./") ? path.substr(2) : path;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The same file, or the same name (letter case ignored, as names resolve) in the same
+// directory, so a file still to be created counts too; without identities, by the paths.
+bool SameFile(Fs& fs, const std::string& a, const std::string& b) {
+  const std::string fileA = fs.Identity(a);
+  if (!fileA.empty() && fileA == fs.Identity(b)) return true;
+  if (!SameIgnoringCase(BaseName(a), BaseName(b))) return false;
+  const std::string dirA = DirectoryOf(WithoutDotSlash(a));
+  const std::string dirB = DirectoryOf(WithoutDotSlash(b));
+  const std::string idA = fs.Identity(dirA);
+  const std::string idB = fs.Identity(dirB);
+  return idA.empty() || idB.empty() ? dirA == dirB : idA == idB;
+}
+
+}  // namespace
 
 Config ParseConfig(const std::string& bytes) {
   TextSource source(bytes, "ReadConfig");
@@ -21,13 +55,45 @@ Config ParseConfig(const std::string& bytes) {
   return config;
 }
 
-Config ReadConfig(Fs& fs, const std::string& commandTail) {
+std::string ConfigPath(Fs& fs, const std::string& commandTail) {
   const std::string name = TrimAndUpper(commandTail);
   if (name.empty()) Fail("Bad file name or number", "ReadConfig");
   const ResolvedPath resolved = ResolvePath(fs, name);
   if (!resolved.directoryExists) Fail("Path not found", "ReadConfig, " + name);
   if (fs.Kind(resolved.path) != EntryKind::kFile) Fail("File not found", "ReadConfig, " + name);
-  return ParseConfig(fs.Read(resolved.path));
+  return resolved.path;
+}
+
+Config ReadConfig(Fs& fs, const std::string& commandTail) {
+  return ParseConfig(fs.Read(ConfigPath(fs, commandTail)));
+}
+
+void CheckConfigForRun(Fs& fs, const Config& config, const std::string& configPath) {
+  constexpr float kLargestCount = 32767;
+  if (config.numSystems > kLargestCount) Fail("Overflow", "ReadConfig, line 6");
+  if (config.numEmpires > kLargestCount) Fail("Overflow", "ReadConfig, line 7");
+
+  std::vector<std::string> kept;
+  for (const char* name : {kEmpireFile, kPlanetFile, kSquadronFile, kDateFile, kMessageFile,
+                           kTodayFile, kYesterdayFile}) {
+    kept.push_back(ResolvePath(fs, name).path);
+  }
+  kept.push_back(configPath);
+  kept.push_back(GameStore::kJournalName);
+  const auto checkBulletin = [&](const std::string& name, int line) {
+    if (name.empty()) return;
+    const ResolvedPath bulletin = ResolvePath(fs, name);
+    // A missing directory is the bulletin phase's own "Path not found", in its time.
+    if (!bulletin.directoryExists) return;
+    for (const std::string& path : kept) {
+      if (SameFile(fs, bulletin.path, path)) {
+        Fail("Bad file name", "ReadConfig, line " + std::to_string(line) + ", " + name +
+                                  " is the game's " + BaseName(path));
+      }
+    }
+  };
+  checkBulletin(config.plainName, 9);
+  checkBulletin(config.ansiName, 10);
 }
 
 }  // namespace vd

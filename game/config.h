@@ -21,6 +21,16 @@ struct Config {
 // fewer than ten lines: "Input past end of file".
 Config ReadConfig(Fs& fs, const std::string& commandTail);
 
+// The host path of the configuration the command tail names, with the failures above.
+std::string ConfigPath(Fs& fs, const std::string& commandTail);
+
+// Refuses at start-up what no run can do, before any game file is read: a count on line 6 or
+// 7 above 32,767 is "Overflow" (no 16-bit owner, destination or record number reaches past
+// it, and loops that long never end), and a bulletin (line 9 or 10) that is a game file, the
+// configuration at `configPath` or the run's journal is "Bad file name". The bulletins and
+// game files are named as the run in the current directory opens them.
+void CheckConfigForRun(Fs& fs, const Config& config, const std::string& configPath);
+
 // The same from the file's bytes.
 Config ParseConfig(const std::string& bytes);
 

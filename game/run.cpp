@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/game_tables.h"
+
 namespace vd {
 
 Run::Run(const Config& config, GameStore& store, Console& console, Random& random)
@@ -16,14 +18,12 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
   pad = std::string(10, ' ');
   squadronSlots = config.numEmpires * 30.0f;
   messageSlots = config.numEmpires * 10.0f;
-  shipClassName = {"",           "Frigate",   "Destroyer", "Lt-Cruiser", "Hvy-cruiser",
-                   "Battleship", "Attackship"};
+  for (size_t c = 0; c < shipClassName.size(); ++c) shipClassName[c] = kShipClassNames[c];
   rangeName = {"", "Short Range", "Mid Range", "Long Range"};
   attackStrength = {0, 1, 2, 4, 8, 16, 32};
   defenceStrength = {0, 2, 3, 6, 12, 24, 48};
   hullStrength = {0, 5, 11, 24, 53, 116, 255};
-  monthName = {"",     "January", "February",  "March",   "April",    "May",     "June",
-               "July", "August",  "September", "October", "November", "December"};
+  for (size_t m = 0; m < monthName.size(); ++m) monthName[m] = kMonthNames[m];
 }
 
 void ReadEmpire(Run& run, long n) { run.empire = run.empires.Get(n); }

@@ -45,8 +45,10 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
   GameStore store(fs, ".", nullptr);
   store.Begin();
   console.Clear();
-  const Config config = ReadConfig(fs, commandTail);
+  const std::string configPath = ConfigPath(fs, commandTail);
+  const Config config = ParseConfig(fs.Read(configPath));
   if (RoundHalfEven(Extended(config.numEmpires)) < 1) Fail("Subscript out of range", "start-up");
+  CheckConfigForRun(fs, config, configPath);
   if (config.colourSwitch != 0) console.SetColour(15);
   console.WriteLine("Running Vorandia Maintenance Program");
   console.WriteLine("");

@@ -1,6 +1,7 @@
 #include "platform/host_error.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace vd {
@@ -41,5 +42,7 @@ Failure LockFailure(int error, const std::string& dir) {
   }
   return Failure(ErrorText(error), "lock on game directory " + dir + ": " + std::strerror(error));
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace vd

@@ -14,4 +14,8 @@ std::string ErrorText(int error, bool removing = false);
 // "would block" is another run holding the game; anything else is named with its cause.
 Failure LockFailure(int error, const std::string& dir);
 
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, "Disk full", instead of
+// raising SIGXFSZ, which would kill the run half-way through its files.
+void IgnoreFileSizeSignal();
+
 }  // namespace vd

@@ -43,6 +43,9 @@ class PathResolver {
   std::map<std::string, Directory> directories_;
 };
 
+// Whether two names are the same file name on DOS: equal but for ASCII letter case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The last component of a path and the directory before it ("." when there is none).
 std::string DirectoryOf(const std::string& path);
 std::string BaseName(const std::string& path);

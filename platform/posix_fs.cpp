@@ -30,10 +30,31 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+  // Closes a file that was written: a failed close may have lost data, so it is a failure.
+  void CloseWritten(const std::string& path) {
+    const int fd = fd_;
+    fd_ = -1;
+    // The descriptor is gone even when close reports EINTR; only the report matters.
+    if (close(fd) != 0) Fail(ErrorText(errno), path);
+  }
 
  private:
   int fd_;
 };
+
+// open(), again when a signal interrupted it.
+int OpenRetrying(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
 
 class PosixLock : public DirectoryLock {
  public:
@@ -63,8 +84,7 @@ class PosixFs : public Fs {
   }
 
   std::string Read(const std::string& path) override {
-    const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) FailOpen(path);
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
     // Read straight into a string of the file's size: large game files are read once, whole.
     struct stat info {};
     const size_t expected =
@@ -84,14 +104,14 @@ class PosixFs : public Fs {
   }
 
   uint64_t Size(const std::string& path) override {
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) FailOpen(path);
+    if (fstat(fd.Get(), &info) != 0) Fail(ErrorText(errno), path);
     return static_cast<uint64_t>(info.st_size);
   }
 
   std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override {
-    const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) FailOpen(path);
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
     std::string bytes(length, '\0');
     size_t have = 0;
     while (have < length) {
@@ -107,16 +127,15 @@ class PosixFs : public Fs {
   }
 
   void Write(const std::string& path, const std::string& bytes) override {
-    WriteWith(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
+    WriteWith(path, bytes, O_WRONLY | O_CREAT, true);
   }
 
   void Append(const std::string& path, const std::string& bytes) override {
-    WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND);
+    WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND, false);
   }
 
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
-    const Descriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.Get() < 0) FailOpen(path);
+    Descriptor fd(OpenRegular(path, O_WRONLY));
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
@@ -125,14 +144,15 @@ class PosixFs : public Fs {
       if (n < 0) Fail(ErrorText(errno), path);
       done += static_cast<size_t>(n);
     }
+    fd.CloseWritten(path);
   }
 
   void Truncate(const std::string& path, uint64_t length) override {
-    const Descriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.Get() < 0) FailOpen(path);
+    Descriptor fd(OpenRegular(path, O_WRONLY));
     while (ftruncate(fd.Get(), static_cast<off_t>(length)) != 0) {
       if (errno != EINTR) Fail(ErrorText(errno), path);
     }
+    fd.CloseWritten(path);
   }
 
   std::string CreationTarget(const std::string& path) override {
@@ -160,13 +180,18 @@ class PosixFs : public Fs {
   }
 
   void Sync(const std::string& path) override {
-    const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) FailOpen(path);
+    const Descriptor fd(OpenChecked(path, O_RDONLY, true));
     if (fsync(fd.Get()) != 0 && errno != EINVAL) Fail(ErrorText(errno), path);
   }
 
+  std::string Identity(const std::string& path) override {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  }
+
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     if (fd < 0) FailOpen(dir);
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
@@ -184,12 +209,36 @@ class PosixFs : public Fs {
     if (error == ENOENT && Kind(DirectoryOf(path)) != EntryKind::kDirectory) {
       Fail("Path not found", path);
     }
+    // A FIFO without a reader refuses a non-blocking open for writing: it is no file either.
+    if (error == ENXIO) FailNotAFile(path);
     Fail(ErrorText(error), path);
   }
 
-  void WriteWith(const std::string& path, const std::string& bytes, int flags) {
-    const Descriptor fd(open(path.c_str(), flags | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) FailOpen(path);
+  [[noreturn]] static void FailNotAFile(const std::string& path) {
+    Fail("Path/File access error", path);
+  }
+
+  // Opens what must be a regular file after symlinks (or, for `directoryToo`, a directory).
+  // A FIFO or a device would block the run or swallow its bytes, so the open does not wait
+  // for one and refuses it before any byte moves; then the descriptor blocks as usual.
+  int OpenChecked(const std::string& path, int flags, bool directoryToo) {
+    const int fd = OpenRetrying(path, flags | O_NONBLOCK);
+    if (fd < 0) FailOpen(path);
+    Descriptor guard(fd);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) Fail(ErrorText(errno), path);
+    if (!S_ISREG(info.st_mode) && !(directoryToo && S_ISDIR(info.st_mode))) FailNotAFile(path);
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) Fail(ErrorText(errno), path);
+    return guard.Release();
+  }
+
+  int OpenRegular(const std::string& path, int flags) { return OpenChecked(path, flags, false); }
+
+  // `empty`: the file is emptied first, only once it is known to be a regular file.
+  void WriteWith(const std::string& path, const std::string& bytes, int flags, bool empty) {
+    Descriptor fd(OpenRegular(path, flags));
+    if (empty && ftruncate(fd.Get(), 0) != 0) Fail(ErrorText(errno), path);
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(fd.Get(), bytes.data() + done, bytes.size() - done);
@@ -197,6 +246,7 @@ class PosixFs : public Fs {
       if (n < 0) Fail(ErrorText(errno), path);
       done += static_cast<size_t>(n);
     }
+    fd.CloseWritten(path);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/code_page_437.h"
 #include "text/text_functions.h"
 
 namespace vd {
@@ -10,28 +11,8 @@ namespace vd {
 namespace {
 
 // The letters are drawn here with the Unicode line-drawing characters for readability and
-// turned into their code page 437 bytes, the only ones the bulletins carry.
-struct BoxChar {
-  char32_t unicode;
-  char cp437;
-};
-constexpr BoxChar kBoxChars[] = {
-    {U'\u2553', '\xD6'},  // down double, right single
-    {U'\u2565', '\xD2'},  // down double, horizontal single
-    {U'\u2559', '\xD3'},  // up double, right single
-    {U'\u2568', '\xD0'},  // up double, horizontal single
-    {U'\u255F', '\xC7'},  // vertical double, right single
-    {U'\u2551', '\xBA'},  // double vertical
-    {U'\u2500', '\xC4'},  // single horizontal
-    {U'\u2510', '\xBF'},  // down and left
-    {U'\u2518', '\xD9'},  // up and left
-    {U'\u2524', '\xB4'},  // vertical and left
-    {U'\u252C', '\xC2'},  // down and horizontal
-    {U'\u2534', '\xC1'},  // up and horizontal
-    {U'\u2502', '\xB3'},  // single vertical
-};
-
-// UTF-8 art to code page 437; blanks and ASCII pass unchanged.
+// turned into their code page 437 bytes, the only ones the bulletins carry. Blanks and ASCII
+// pass unchanged.
 std::string Cp437(std::string_view art) {
   std::string out;
   for (size_t i = 0; i < art.size();) {
@@ -45,11 +26,8 @@ std::string Cp437(std::string_view art) {
     code |= (static_cast<unsigned char>(art[i + 1]) & 0x3Fu) << 6;
     code |= static_cast<unsigned char>(art[i + 2]) & 0x3Fu;
     i += 3;
-    char byte = '?';
-    for (const BoxChar& box : kBoxChars) {
-      if (box.unicode == code) byte = box.cp437;
-    }
-    out.push_back(byte);
+    const unsigned char byte = Cp437Byte(code);
+    out.push_back(byte != 0 ? static_cast<char>(byte) : '?');
   }
   return out;
 }

@@ -355,7 +355,14 @@ Extended Floor(const Extended& x) {
   return FromNumber(boost::multiprecision::floor(ToNumber(x)));
 }
 
-int64_t RoundHalfEven(const Extended& x) { return WholeValue(NearestEven(x)); }
+int64_t RoundHalfEven(const Extended& x) {
+  if (x.IsNan()) return 0;
+  const Extended r = NearestEven(x);
+  // Past the int64 range WholeValue would wrap; the nearest int64 is the answer there.
+  if (r >= Extended(0x1p63)) return std::numeric_limits<int64_t>::max();
+  if (r <= Extended(-0x1p63)) return std::numeric_limits<int64_t>::min();
+  return WholeValue(r);
+}
 
 int16_t ToInt16(const Extended& x, const char* place) { return StoreChecked<int16_t>(x, place); }
 

@@ -59,7 +59,7 @@ Extended Sqrt(const Extended& x);
 // floor, held as a real.
 Extended Floor(const Extended& x);
 // Real to integer: nearest, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-// No range check; the value must fit an int64.
+// Beyond the int64 range the nearest int64 (infinities too); NaN gives 0.
 int64_t RoundHalfEven(const Extended& x);
 // Stores into an integer field: rounds halves to even; outside the field's range "Overflow".
 int16_t ToInt16(const Extended& x, const char* place);

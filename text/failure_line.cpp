@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <thread>
+
+#include "platform/host_error.h"
 
 namespace vd {
 
@@ -27,6 +30,19 @@ int ReportFailure(const Failure& failure, std::string_view module, Console& cons
   }
   std::fflush(stderr);
   return 1;
+}
+
+int RunReportingFailures(std::string_view module, Console& console,
+                         const std::function<int()>& body) {
+  IgnoreFileSizeSignal();
+  try {
+    return body();
+  } catch (const Failure& failure) {
+    return ReportFailure(failure, module, console);
+  } catch (const std::bad_alloc&) {
+    // Everything the run held is freed by now, so the report itself has room.
+    return ReportFailure(Failure("Out of memory"), module, console);
+  }
 }
 
 }  // namespace vd

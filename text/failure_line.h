@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,11 @@ std::string FailureLine(const Failure& failure, std::string_view module);
 // failure line on standard error, "Hit any key to return to system" on its own line when
 // standard input and output are both terminals. Returns the exit status, 1.
 int ReportFailure(const Failure& failure, std::string_view module, Console& console);
+
+// The whole of a program's main(): runs `body` and returns its exit status; a failure, or
+// memory running out ("Out of memory"), is reported as above instead. A file-size limit is
+// made a failed write ("Disk full") rather than a signal that kills the run.
+int RunReportingFailures(std::string_view module, Console& console,
+                         const std::function<int()>& body);
 
 }  // namespace vd

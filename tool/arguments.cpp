@@ -126,6 +126,56 @@ void ParseCheck(Words& words, ToolCommand& command) {
   if (positional.size() == 2) command.config = positional[1];
 }
 
+// DIR and an optional CONFIG, as check, rehearse and standings take them.
+void DirectoryAndConfig(const std::vector<std::string>& positional, const std::string& what,
+                        ToolCommand& command) {
+  if (positional.empty() || positional.size() > 2) {
+    throw UsageError(what + " needs a directory and, optionally, a configuration file");
+  }
+  command.dir = positional[0];
+  if (positional.size() == 2) command.config = positional[1];
+}
+
+void ParseRehearse(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    const std::string name = OptionName(word);
+    if (!IsOption(word)) {
+      positional.push_back(word);
+    } else if (word == "--json") {
+      command.json = true;
+    } else if (name == "--months") {
+      command.months = int(WholeNumber(name, words.Value(word, name), 1, 120));
+    } else if (name == "--seed") {
+      command.rehearseSeed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
+    } else {
+      throw UsageError("unknown option for rehearse: " + word);
+    }
+  }
+  DirectoryAndConfig(positional, "rehearse", command);
+}
+
+void ParseStandings(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    if (!IsOption(word)) {
+      positional.push_back(word);
+    } else if (word == "--json") {
+      command.json = true;
+    } else if (word == "--html") {
+      command.html = true;
+    } else if (word == "--all") {
+      command.all = true;
+    } else {
+      throw UsageError("unknown option for standings: " + word);
+    }
+  }
+  if (command.json && command.html) throw UsageError("standings takes --json or --html, not both");
+  DirectoryAndConfig(positional, "standings", command);
+}
+
 }  // namespace
 
 ToolCommand ParseArguments(const std::vector<std::string>& args) {
@@ -150,6 +200,12 @@ ToolCommand ParseArguments(const std::vector<std::string>& args) {
   } else if (first == "check") {
     command.action = ToolAction::kCheck;
     ParseCheck(words, command);
+  } else if (first == "rehearse") {
+    command.action = ToolAction::kRehearse;
+    ParseRehearse(words, command);
+  } else if (first == "standings") {
+    command.action = ToolAction::kStandings;
+    ParseStandings(words, command);
   } else {
     throw UsageError("unknown command '" + first + "'");
   }

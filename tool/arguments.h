@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class ToolAction { kHelp, kVersion, kNew, kShow, kCheck };
+enum class ToolAction { kHelp, kVersion, kNew, kShow, kCheck, kRehearse, kStandings };
 
 enum class ShowSection { kDefault, kDate, kEmpires, kSystems, kSquadrons, kMessages };
 
@@ -31,6 +32,14 @@ struct ToolCommand {
   ShowSection section = ShowSection::kDefault;
   bool json = false;
   std::optional<std::string> config;  // show --config FILE, check's CONFIG
+
+  // rehearse
+  int months = 1;
+  std::optional<uint32_t> rehearseSeed;
+
+  // standings (and json above)
+  bool html = false;
+  bool all = false;
 };
 
 // Throws UsageError on anything it does not understand.

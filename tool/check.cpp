@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "game/store.h"
+#include "platform/clock.h"
+#include "tool/rehearsal.h"
+
 namespace vd {
 
 bool CheckResult::WouldStop() const {
@@ -9,24 +13,38 @@ bool CheckResult::WouldStop() const {
                      [](const Finding& f) { return f.severity == Finding::Severity::kStop; });
 }
 
-CheckResult CheckGame(Fs& fs, const std::string& dir, const std::optional<std::string>& config) {
-  const GameDir game = LoadGame(fs, dir, config);
+CheckResult CheckGame(GameCopy& copy, uint32_t seed) {
   CheckResult result;
-  CheckConfig(fs, game, result);
-  CheckRecords(game, result);
+  {
+    const GameDir game = LoadGame(copy);
+    CheckConfig(game, result);
+    CheckRecords(game, result);
+  }
+  if (copy.interruptedRun) {
+    result.findings.push_back(
+        {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, kInterruptedRunNote});
+  }
+  // What stops the run is what stops it when it runs: the month, on the copy.
+  const Rehearsal rehearsal = Rehearse(copy, 1, seed);
+  if (rehearsal.status != 0) {
+    result.findings.push_back({Finding::Severity::kStop, "", rehearsal.months.back().failureLine});
+  }
   return result;
 }
 
 int Check(const ToolCommand& command, std::ostream& out, std::ostream&) {
-  const auto fs = MakePosixFs();
-  const CheckResult result = CheckGame(*fs, command.dir, command.config);
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  const CheckResult result = CheckGame(copy, ClockSeed());
   if (!result.summary.empty()) out << result.summary << "\n";
   long stops = 0;
   long warnings = 0;
   for (const Finding& f : result.findings) {
-    const bool stop = f.severity == Finding::Severity::kStop;
-    (stop ? stops : warnings) += 1;
-    out << (stop ? "stop: " : "warning: ") << f.where << ": " << f.text << "\n";
+    static const char* const kLabel[] = {"stop: ", "warning: ", "note: "};
+    if (f.severity == Finding::Severity::kStop) ++stops;
+    if (f.severity == Finding::Severity::kWarning) ++warnings;
+    out << kLabel[static_cast<int>(f.severity)] << (f.where.empty() ? "" : f.where + ": ") << f.text
+        << "\n";
   }
   auto count = [](long n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");

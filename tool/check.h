@@ -1,22 +1,22 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/fs.h"
 #include "tool/arguments.h"
+#include "tool/game_copy.h"
 #include "tool/game_dir.h"
 
 namespace vd {
 
-// One thing check found: a stop (vdnight would end with this failure text) or a warning (legal,
-// but probably not what the sysop meant).
+// One thing check found: a stop (the failure line the next vdnight would end with), a warning
+// (legal, but probably not what the sysop meant) or a note.
 struct Finding {
-  enum class Severity { kStop, kWarning };
+  enum class Severity { kStop, kWarning, kNote };
   Severity severity = Severity::kWarning;
-  std::string where;  // "Squadron.vda record 17", "vorandia.cfg line 5"
+  std::string where;  // "Squadron.vda record 17", "vorandia.cfg line 5"; empty for a stop
   std::string text;
 };
 
@@ -26,12 +26,12 @@ struct CheckResult {
   bool WouldStop() const;
 };
 
-// Everything vdnight will read, from the game in `dir` and its configuration (default
-// DIR/vorandia.cfg).
-CheckResult CheckGame(Fs& fs, const std::string& dir, const std::optional<std::string>& config);
+// The warnings from the game's records and configuration, then the month rehearsed on the copy
+// with the random source seeded `seed`: its failure, if any, is the one stop.
+CheckResult CheckGame(GameCopy& copy, uint32_t seed);
 
-// The parts: the configuration file, and the records it sizes.
-void CheckConfig(Fs& fs, const GameDir& game, CheckResult& result);
+// The warning parts: the configuration file, and the records it sizes.
+void CheckConfig(const GameDir& game, CheckResult& result);
 void CheckRecords(const GameDir& game, CheckResult& result);
 
 // vdtool check: one line a finding; 0 when the run would complete, 1 when it would stop.

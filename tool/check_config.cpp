@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/paths.h"
-#include "text/extended.h"
 #include "text/text_source.h"
 #include "tool/check.h"
 #include "tool/cp437.h"
@@ -45,54 +43,22 @@ void CheckNumberLines(const GameDir& game, CheckResult& result) {
   }
 }
 
-// A bulletin is written where vdnight runs, in the game directory.
-void CheckBulletin(Fs& fs, const GameDir& game, const std::string& name, int line,
-                   CheckResult& result) {
-  if (name.empty()) return;
-  const bool absolute = name[0] == '/' || name[0] == '\\';
-  const ResolvedPath resolved = ResolvePath(fs, absolute ? name : game.dir + "/" + name);
-  const std::string where = game.configName + " line " + std::to_string(line);
-  if (!resolved.directoryExists) {
-    result.findings.push_back(
-        {Finding::Severity::kStop, where,
-         "Path not found: the directory of the bulletin " + Quoted(name) + " does not exist"});
-  } else if (fs.Kind(resolved.path) == EntryKind::kDirectory) {
-    result.findings.push_back(
-        {Finding::Severity::kStop, where, "the bulletin " + Quoted(name) + " is a directory"});
-  }
-}
-
 }  // namespace
 
-void CheckConfig(Fs& fs, const GameDir& game, CheckResult& result) {
-  if (!game.configFound) {
-    result.findings.push_back(
-        {Finding::Severity::kStop, game.configName, "File not found: no configuration file"});
-    return;
-  }
+// Stops come from rehearsing the run; here only what reads but is probably not meant.
+void CheckConfig(const GameDir& game, CheckResult& result) {
+  if (!game.configFound) return;
   CheckNumberLines(game, result);
-  if (!game.config) {
-    std::string text = game.configFailure;
-    if (text == "Input past end of file") text += ": vdnight reads ten lines, the file has fewer";
-    result.findings.push_back({Finding::Severity::kStop, game.configName, text});
-    return;
-  }
+  if (!game.config) return;
   const Config& config = *game.config;
   result.summary = "vdnight reads: " + RealText(config.numSystems) + " systems, " +
                    RealText(config.numEmpires) + " empires, colour " +
                    (config.colourSwitch != 0 ? "on" : "off") + ", plain bulletin " +
                    Quoted(config.plainName) + ", ANSI bulletin " + Quoted(config.ansiName);
-  if (RoundHalfEven(Extended(config.numEmpires)) < 1) {
-    result.findings.push_back({Finding::Severity::kStop, game.configName + " line 7",
-                               "Subscript out of range: the empire count " +
-                                   RealText(config.numEmpires) + " is below 1"});
-  }
   if (game.systems < 1) {
     result.findings.push_back({Finding::Severity::kWarning, game.configName + " line 6",
                                "no systems: every empire is eliminated"});
   }
-  CheckBulletin(fs, game, config.plainName, 9, result);
-  CheckBulletin(fs, game, config.ansiName, 10, result);
 }
 
 }  // namespace vd

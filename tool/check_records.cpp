@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/game_tables.h"
 #include "tool/check.h"
 #include "tool/describe.h"
 #include "tool/format.h"
@@ -42,12 +43,11 @@ bool InEmpireRange(const GameDir& game, long n) {
 }
 
 std::string NegativeShips(const std::array<int16_t, 7>& ships) {
-  static const char* kClass[] = {
-      "", "Frigate", "Destroyer", "Lt-Cruiser", "Hvy-cruiser", "Battleship", "Attackship"};
   std::string text;
   for (size_t c = 1; c <= 6; ++c) {
     if (ships[c] < 0) {
-      text += (text.empty() ? "" : ", ") + std::string(kClass[c]) + " " + std::to_string(ships[c]);
+      text += (text.empty() ? "" : ", ") + std::string(kShipClassNames[c]) + " " +
+              std::to_string(ships[c]);
     }
   }
   return text;
@@ -82,17 +82,13 @@ void CheckSquadrons(const GameDir& game, CheckResult& result) {
     const std::string where = Record(kSquadronFile, n);
     const auto run = ArrivalRun(q);
     if (q.destination <= 0) {
+      // The run itself tells whether this stops it; here, when.
       const std::string dest = "destination " + std::to_string(q.destination);
-      if (run && *run == 1) {
-        Add(result, Finding::Severity::kStop, where,
-            "Bad record number: the squadron arrives in the next run at " + dest);
-      } else {
-        Add(result, Finding::Severity::kWarning, where,
-            "Bad record number " +
-                (run ? "in " + std::to_string(*run) + " runs, when the squadron arrives at "
-                     : std::string("should the squadron ever arrive: ")) +
-                dest);
-      }
+      const std::string when =
+          !run        ? std::string("should the squadron ever arrive: ")
+          : *run == 1 ? std::string("in the next run, when the squadron arrives at ")
+                      : "in " + std::to_string(*run) + " runs, when the squadron arrives at ";
+      Add(result, Finding::Severity::kWarning, where, "Bad record number " + when + dest);
     } else if (q.destination > game.systems) {
       Add(result, Finding::Severity::kWarning, where,
           "destination " + std::to_string(q.destination) + " is beyond the " +

@@ -5,10 +5,6 @@
 
 namespace vd {
 
-// The UTF-8 form of one code page 437 byte 128..255 (the box-drawing and accented characters
-// the door writes); bytes below 128 are ASCII and not handled here.
-std::string_view Cp437ToUtf8(unsigned char byte);
-
 // A stored text with trailing blanks and NUL bytes trimmed and CP437 shown as UTF-8; bytes
 // below 128 pass, or control bytes become '?' when asked.
 std::string Cp437Text(std::string_view bytes, bool controlsAsQuestionMarks);
@@ -20,6 +16,10 @@ std::string DisplayText(std::string_view bytes);
 
 // The same trimmed text as a JSON string, quotes included; control bytes as \u00XX escapes.
 std::string JsonText(std::string_view bytes);
+
+// A line of output the game printed or stored (a console line, a news line), whole: code page
+// 437 shown as UTF-8, every control byte as '?'.
+std::string TerminalText(std::string_view bytes);
 
 // Bytes as a terminal column count: one per UTF-8 character other than NUL and DEL.
 size_t DisplayWidth(std::string_view utf8);

@@ -1,6 +1,6 @@
 #include "tool/describe.h"
 
-#include <array>
+#include "game/game_tables.h"
 
 namespace vd {
 
@@ -33,11 +33,8 @@ std::string ShipsText(const std::array<int16_t, 7>& ships) {
 }
 
 std::string MonthName(int month) {
-  static const std::array<const char*, 12> kNames = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
   if (month < 1 || month > 12) return {};
-  return kNames[static_cast<size_t>(month - 1)];
+  return std::string(kMonthNames[static_cast<size_t>(month)]);
 }
 
 }  // namespace vd

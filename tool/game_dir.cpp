@@ -1,11 +1,9 @@
 #include "tool/game_dir.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/failure.h"
 #include "platform/paths.h"
-#include "tool/new_game.h"
 
 namespace vd {
 
@@ -47,26 +45,16 @@ std::string FindInDir(Fs& fs, const std::string& dir, const std::string& name) {
   return resolved.path;
 }
 
-GameDir LoadGame(Fs& fs, const std::string& dir, const std::optional<std::string>& config) {
+GameDir LoadGame(GameCopy& copy) {
+  Fs& fs = copy.fs;
   GameDir game;
-  game.dir = dir;
-  if (fs.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
-
-  std::string configPath;
-  if (config) {
-    game.configName = *config;
-    const ResolvedPath resolved = ResolvePath(fs, *config);
-    if (resolved.directoryExists && fs.Kind(resolved.path) == EntryKind::kFile) {
-      configPath = resolved.path;
-    }
-  } else {
-    game.configName = dir + "/" + kConfigFile;
-    configPath = FindInDir(fs, dir, kConfigFile);
-  }
-  if (!configPath.empty()) {
-    game.configName = configPath;  // as it is spelt on the disk
+  game.dir = copy.dir;
+  game.configName = copy.configName;
+  game.interruptedRun = copy.interruptedRun;
+  if (copy.rollbackFailure) game.rollbackFailure = copy.rollbackFailure->Text();
+  if (copy.configFound) {
     game.configFound = true;
-    game.configBytes = fs.Read(configPath);
+    game.configBytes = fs.Read(copy.configPath);
     try {
       game.config = ParseConfig(game.configBytes);
     } catch (const Failure& failure) {
@@ -75,7 +63,7 @@ GameDir LoadGame(Fs& fs, const std::string& dir, const std::optional<std::string
   }
 
   auto read = [&](const char* name) {
-    const std::string path = FindInDir(fs, dir, name);
+    const std::string path = FindInDir(fs, ".", name);
     if (path.empty()) {
       game.missingFiles.push_back(name);
       return std::string();

@@ -9,6 +9,7 @@
 #include "game/config.h"
 #include "game/records.h"
 #include "platform/fs.h"
+#include "tool/game_copy.h"
 
 namespace vd {
 
@@ -43,12 +44,14 @@ struct GameDir {
 
   // Which of the game's files exist, by their game name (kEmpireFile, ...).
   std::vector<std::string> missingFiles;
+
+  bool interruptedRun = false;  // read as the roll-back of the next vdnight leaves it
+  std::string rollbackFailure;  // why that roll-back cannot finish, when it cannot
 };
 
-// Reads the game in `dir`. `config` names the configuration file (relative names are taken from
-// the current directory); without it DIR/vorandia.cfg is used when it exists. A missing
-// configuration leaves `configFound` false. Throws std::runtime_error when `dir` is no directory.
-GameDir LoadGame(Fs& fs, const std::string& dir, const std::optional<std::string>& config);
+// Reads the records of a game copied into memory (see CopyGame). A missing configuration
+// leaves `configFound` false.
+GameDir LoadGame(GameCopy& copy);
 
 // The host path of a game file in `dir`, letter case ignored; empty when it does not exist.
 std::string FindInDir(Fs& fs, const std::string& dir, const std::string& name);

@@ -1,6 +1,7 @@
 #include "tool/json.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "tool/cp437.h"
 #include "tool/format.h"
@@ -48,6 +49,24 @@ JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
   Key(key);
   body_ += json;
   return *this;
+}
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 32 || b == 127) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", b);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
 std::string JsonLines(const std::vector<std::string>& items, int indent) {

@@ -28,6 +28,10 @@ class JsonObject {
   std::string body_;
 };
 
+// UTF-8 text as a JSON string, quotes included, nothing trimmed; '"', '\\' and control bytes
+// escaped.
+std::string JsonString(std::string_view utf8);
+
 // A JSON array with one element a line, indented under its key.
 std::string JsonLines(const std::vector<std::string>& items, int indent);
 

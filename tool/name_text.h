@@ -13,4 +13,8 @@ std::string DisplayName(std::string_view stored);
 // The same name as a JSON string, quotes included.
 std::string JsonName(std::string_view stored);
 
+// The same name as HTML text: markup characters as references. A NUL byte (in a name never
+// written in full) shows as a blank, as on the board's screen.
+std::string HtmlName(std::string_view stored);
+
 }  // namespace vd

@@ -147,6 +147,12 @@ bool Shows(ShowSection asked, ShowSection section) {
 
 void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
   PrintCounts(game, out);
+  if (game.interruptedRun && game.rollbackFailure.empty()) {
+    out << "Note: " << kInterruptedRunNote << "; shown as it will be then.\n";
+  } else if (game.interruptedRun) {
+    out << "Note: the next vdnight cannot roll back the interrupted run (" << game.rollbackFailure
+        << "); shown as far as it gets.\n";
+  }
   if (Shows(section, ShowSection::kDate)) PrintDate(game, out);
   if (Shows(section, ShowSection::kEmpires)) PrintEmpires(game, out);
   if (Shows(section, ShowSection::kSystems)) PrintSystems(game, out);
@@ -155,8 +161,9 @@ void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
 }
 
 int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
-  const auto fs = MakePosixFs();
-  const GameDir game = LoadGame(*fs, command.dir, command.config);
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";
     return 1;

@@ -1,23 +1,26 @@
 #include "tool/vdtool.h"
 
-#include <chrono>
 #include <iostream>
+#include <new>
 
+#include "platform/clock.h"
 #include "platform/failure.h"
+#include "program_version.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/new_game.h"
+#include "tool/rehearsal.h"
 #include "tool/show.h"
+#include "tool/standings.h"
 
 namespace vd {
 
 namespace {
 
-constexpr const char* kVersion = "vdtool 1.0.0";
-
 constexpr const char* kHelp = R"(Usage: vdtool COMMAND ...
 
-The sysop's companion of vdnight: start a galaxy, look at it, check it before a run.
+The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse it
+before a run, publish its standings.
 
   vdtool new DIR [--systems N] [--empires M] [--players K] [--seed S]
       Create a new game in DIR (created when missing; refused when DIR already holds a
@@ -32,19 +35,26 @@ The sysop's companion of vdnight: start a galaxy, look at it, check it before a 
 
   vdtool check DIR [CONFIG]
       List, one line each, what would stop the next vdnight run and what looks wrong.
+      The run is rehearsed in memory, so a stop is the failure line vdnight would give.
       CONFIG defaults to DIR/vorandia.cfg. Exit status 0: the run would complete;
       1: it would stop.
+
+  vdtool rehearse DIR [CONFIG] [--months N] [--seed S] [--json]
+      Run N months (default 1) of vdnight on a copy of the game in memory and print what
+      they would do: the console, the news, the standings and each empire's systems and
+      score before and after. Nothing on disk changes. Month k uses seed S+k-1 (S from
+      the clock when not given), and vdnight --seed S CONFIG resolves the month alike.
+      Exit status: vdnight's.
+
+  vdtool standings DIR [CONFIG] [--json | --html] [--all]
+      The standings of the bulletin (the top ten live empires, or --all), as a table,
+      as JSON for scripts, or as one self-contained HTML page.
 
   vdtool --help | --version
 
 Relative FILE and CONFIG names are taken from the current directory; the bulletin names
 inside the configuration from DIR, where vdnight runs. Exit status 2: bad arguments.
 )";
-
-uint32_t ClockSeed() {
-  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-  return static_cast<uint32_t>(ticks ^ (ticks >> 32));
-}
 
 int New(ToolCommand command, std::ostream& out) {
   if (!command.seedGiven) command.game.seed = ClockSeed();
@@ -72,7 +82,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << kHelp;
         return 0;
       case ToolAction::kVersion:
-        out << kVersion << "\n";
+        out << "vdtool " << kProgramVersion << "\n";
         return 0;
       case ToolAction::kNew:
         return New(command, out);
@@ -80,11 +90,17 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return Show(command, out, err);
       case ToolAction::kCheck:
         return Check(command, out, err);
+      case ToolAction::kRehearse:
+        return RehearseCommand(command, out, err);
+      case ToolAction::kStandings:
+        return StandingsCommand(command, out, err);
     }
   } catch (const Failure& failure) {
     err << "vdtool: " << failure.Text();
     if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
     err << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "vdtool: Out of memory\n";
   } catch (const std::exception& e) {
     err << "vdtool: " << e.what() << "\n";
   }

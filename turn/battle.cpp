@@ -8,6 +8,7 @@
 #include "text/number_text.h"
 #include "text/text_functions.h"
 #include "turn/combat.h"
+#include "turn/combat_steps.h"
 
 namespace vd {
 
@@ -22,19 +23,9 @@ std::string EmpireNameText(const Run& run) { return SafeName(FieldText(run.empir
 void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<float, 7>& strength,
                   float& pool) {
   for (int c = 1; c <= 6; ++c) {
-    for (float k = 1; k <= ships[c]; ++k) {
-      const Extended r = static_cast<Extended>(run.random.Next());
-      const Extended s = static_cast<Extended>(strength[c]);
-      const Extended hit = s + Floor((s - 1) * r + 1);
-      pool = static_cast<float>(static_cast<Extended>(pool) + hit);
-    }
+    pool =
+        combat::AddClassDamage(pool, strength[c], ships[c], [&run] { return run.random.Next(); });
   }
-}
-
-Extended Total(const std::array<float, 7>& ships) {
-  Extended total = 0;
-  for (int c = 1; c <= 6; ++c) total = total + static_cast<Extended>(ships[c]);
-  return total;
 }
 
 void Repel(Run& run, const std::string& s) {
@@ -86,7 +77,7 @@ void Capture(Run& run, const std::string& s) {
 
   ReadSquadron(run, run.arrival.slot);
   for (int c = 1; c <= 6; ++c) {
-    run.squadron.ships[c] = ToInt16(Extended(run.attackerShips[c]), run.place.c_str());
+    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place.c_str());
   }
   WriteSquadron(run, run.arrival.slot);
 
@@ -118,9 +109,9 @@ void FightBattle(Run& run) {
   do {
     GatherDamage(run, run.attackerShips, run.attackStrength, attackerDamage);
     GatherDamage(run, run.defenderShips, run.defenceStrength, defenderDamage);
-    if (Total(run.defenderShips) < 1) winner = run.arrival.owner;
+    if (combat::TotalBelowOne(run.defenderShips)) winner = run.arrival.owner;
     // Tested second: when both sides are empty the defender wins.
-    if (Total(run.attackerShips) < 1) winner = run.planet.owner;
+    if (combat::TotalBelowOne(run.attackerShips)) winner = run.planet.owner;
     if (winner == kUndecided) CombatRounds(run, attackerDamage, defenderDamage);
   } while (winner == kUndecided);
 

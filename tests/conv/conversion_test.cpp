@@ -209,6 +209,55 @@ TEST_F(Conversion, FailureLeavesNeitherDoorSysNorTemporaryFile) {
   }
 }
 
+// Records the operations that decide what survives a crash, and passes everything on.
+class SyncLog : public Fs {
+ public:
+  explicit SyncLog(Fs& inner) : inner_(inner) {}
+  std::vector<std::string> log;
+
+  EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
+  std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
+  std::string Read(const std::string& path) override { return inner_.Read(path); }
+  void Write(const std::string& path, const std::string& bytes) override {
+    log.push_back("write " + path);
+    inner_.Write(path, bytes);
+  }
+  void Append(const std::string& path, const std::string& bytes) override {
+    log.push_back("append " + path);
+    inner_.Append(path, bytes);
+  }
+  void Remove(const std::string& path) override {
+    log.push_back("remove " + path);
+    inner_.Remove(path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    log.push_back("rename " + from + " " + to);
+    inner_.Rename(from, to);
+  }
+  void Sync(const std::string& path) override {
+    log.push_back("sync " + path);
+    inner_.Sync(path);
+  }
+  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
+    return inner_.LockDirectory(dir);
+  }
+
+ private:
+  Fs& inner_;
+};
+
+// The bytes are on the disk before they take the name, and the name is on the disk before the
+// board starts the door.
+TEST_F(Conversion, DoorSysAndItsNameReachTheDiskBeforeTheEnd) {
+  fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
+  SyncLog logged(fs);
+  ASSERT_EQ(ConvertChainToDoorSys(logged, console, "temp\\ doors\\"), 0);
+  const std::vector<std::string> expected = {
+      "write doors/DOOR.SYS.tmp", "write doors/DOOR.SYS.tmp", "sync doors/DOOR.SYS.tmp",
+      "rename doors/DOOR.SYS.tmp doors/DOOR.SYS", "sync doors"};
+  EXPECT_EQ(logged.log, expected);
+}
+
 TEST_F(Conversion, ShortChainTxtNamesTheMissingLine) {
   fs.AddFile("temp/chain.txt", "7\r\nSTARLORD\r\n");
   try {

@@ -71,6 +71,25 @@ TEST_F(VdconvProgram, UsageScreenEndsWithStatusTwo) {
   }
 }
 
+TEST_F(VdconvProgram, OptionWordsKeepTheirOldMeaningUnlessExactAndFirst) {
+  const std::string chain = CrLf(WwivChainLines());
+  WriteFile(board / "temp/chain.txt", chain);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--HELP"}, {"-h"}, {"--help=1"}, {"--versions"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProgramResult result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, kUsageText);
+    EXPECT_EQ(Snapshot(board.Path()), (Files{{"temp/chain.txt", chain}}));
+  }
+  // A second word is a path as always: the target prefix --HELP names a file in the board.
+  const ProgramResult converted = Run({"temp/", "--help"});
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out, "");
+  EXPECT_EQ(Snapshot(board.Path()),
+            (Files{{"temp/chain.txt", chain}, {"--HELPDOOR.SYS", CrLf(WwivDoorSysLines())}}));
+}
+
 TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
   std::vector<std::string> lines31 = WwivChainLines();
   lines31.pop_back();

@@ -72,5 +72,83 @@ TEST(Config, FailuresOfTheCommandLineAndTheFile) {
   EXPECT_EQ(ReadConfig(fs, "game/VD.cfg").numEmpires, 3.0f);
 }
 
+// The failure CheckConfigForRun raises, as "<text> at <place>", or "(no failure)".
+std::string StartUpFailure(Fs& fs, const Config& config, const std::string& configPath) {
+  try {
+    CheckConfigForRun(fs, config, configPath);
+  } catch (const Failure& failure) {
+    return failure.Text() + " at " + failure.Place();
+  }
+  return "(no failure)";
+}
+
+TEST(Config, CountsNoRecordNumberReachesStopTheRunAtStartUp) {
+  struct Case {
+    const char* systems;
+    const char* empires;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"32767", "32767", "(no failure)"},
+      {"0", "1", "(no failure)"},
+      {"-1e39", "1", "(no failure)"},  // no system at all
+      {"32767.5", "1", "Overflow at ReadConfig, line 6"},
+      {"32768", "1", "Overflow at ReadConfig, line 6"},
+      {"16777217", "1", "Overflow at ReadConfig, line 6"},  // a single stops counting at 2^24
+      {"99999999999", "1", "Overflow at ReadConfig, line 6"},
+      {"1e39", "1", "Overflow at ReadConfig, line 6"},  // infinity as a single
+      {"20", "32768", "Overflow at ReadConfig, line 7"},
+      {"20", "1e39", "Overflow at ReadConfig, line 7"},
+      {"1e39", "1e39", "Overflow at ReadConfig, line 6"},
+  };
+  MemoryFs fs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.systems) + " systems, " + c.empires + " empires");
+    const Config config =
+        ParseConfig(Lines({"a", "b", "c", "d", "1", c.systems, c.empires, "0", "b.txt", "b.ans"}));
+    EXPECT_EQ(StartUpFailure(fs, config, "vd.cfg"), c.expected);
+  }
+}
+
+TEST(Config, ABulletinMayNotOverwriteAGameFileTheConfigurationOrTheJournal) {
+  MemoryFs fs;
+  for (const char* name :
+       {"Empire.vda", "Planet.vda", "Squadron.vda", "Date.Vda", "Today.Vda", "Yesterdy.Vda"}) {
+    fs.AddFile(name, "x");
+  }
+  // Message.Vda is still to be created; the run would create it under this name.
+  fs.AddDirectory("bulletins");
+  fs.AddFile("bulletins/vd.cfg", "x");
+  struct Case {
+    std::string plain;
+    std::string ansi;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"bull.txt", "bulletins/bull.ans", "(no failure)"},
+      {"", "", "(no failure)"},
+      {"bulletins/Empire.vda", "nodir/Empire.vda", "(no failure)"},  // other directories
+      {"EMPIRE.VDA", "",
+       "Bad file name at ReadConfig, line 9, EMPIRE.VDA is the game's Empire.vda"},
+      {"bull.txt", "./yesterdy.vda",
+       "Bad file name at ReadConfig, line 10, ./yesterdy.vda is the game's Yesterdy.Vda"},
+      {"MESSAGE.VDA", "",
+       "Bad file name at ReadConfig, line 9, MESSAGE.VDA is the game's Message.Vda"},
+      {"bulletins\\VD.CFG", "",
+       "Bad file name at ReadConfig, line 9, bulletins\\VD.CFG is the game's vd.cfg"},
+      {"", "VDNIGHT.JOURNAL",
+       "Bad file name at ReadConfig, line 10, VDNIGHT.JOURNAL is the game's vdnight.journal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plain + " / " + c.ansi);
+    Config config;
+    config.numSystems = 2;
+    config.numEmpires = 2;
+    config.plainName = c.plain;
+    config.ansiName = c.ansi;
+    EXPECT_EQ(StartUpFailure(fs, config, "bulletins/vd.cfg"), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace vd

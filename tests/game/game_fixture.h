@@ -4,6 +4,6 @@
 
 namespace vd::test {
 
-using GameFixture = RunFixture<NoRandom>;
+using GameFixture = RunFixture;
 
 }  // namespace vd::test

@@ -4,6 +4,7 @@
 
 #include "game/records.h"
 #include "standings/banner.h"
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
 
@@ -15,10 +16,9 @@ using test::RunProgram;
 using test::TempDir;
 using test::WriteFile;
 
-Empire MakeEmpire(const char* player, const char* name, int16_t systems, int16_t shortRanges) {
-  Empire e;
-  StoreField(e.playerName, player);
-  StoreField(e.empireName, name);
+// The two players as they stand before the first month: both played in month 3.
+Empire Player(const char* player, const char* name, int16_t systems, int16_t shortRanges) {
+  Empire e = test::MakeEmpire(player, name);
   e.lastPlayed = 3;
   e.rating = 1.5f;
   e.systemCount = systems;
@@ -26,10 +26,9 @@ Empire MakeEmpire(const char* player, const char* name, int16_t systems, int16_t
   return e;
 }
 
-Planet MakePlanet(int16_t owner, int32_t population, int16_t frigates, float factor) {
-  Planet p;
-  p.owner = owner;
-  p.population = population;
+// A system of this galaxy: every one yields 100 of each resource.
+Planet System(int16_t owner, int32_t population, int16_t frigates, float factor) {
+  Planet p = test::MakePlanet(owner, population);
   p.yield1 = 100;
   p.yield2 = 100;
   p.yieldFactor = factor;
@@ -37,21 +36,9 @@ Planet MakePlanet(int16_t owner, int32_t population, int16_t frigates, float fac
   return p;
 }
 
+// Ann's frigates on their way, one distance unit a month.
 Squadron InFlight(int16_t distance, int16_t destination, int16_t frigates) {
-  Squadron s;
-  s.owner = 1;
-  s.distance = distance;
-  s.destination = destination;
-  s.speed = 1;
-  s.ships[1] = frigates;
-  return s;
-}
-
-std::string MessageRecord(int16_t to, const std::string& text) {
-  Message m;
-  m.to = to;
-  StoreField(m.text, text);
-  return m.Encode();
+  return test::Flight(1, distance, destination, 1, {0, frigates});
 }
 
 std::string Console(const std::string& battles, const std::string& bulletins) {
@@ -73,12 +60,12 @@ const std::string kTildes = std::string(60, '~') + "\r\n";
 TEST(TwoMonths, CaptureThenConquestMatchTheHandComputation) {
   TempDir dir;
   WriteFile(dir / "vd.cfg", "V\r\nS\r\nB\r\nN\r\n1\r\n3\r\n2\r\n0\r\nbull.txt\r\n\r\n");
-  WriteFile(dir / "Empire.vda", MakeEmpire("Ann", "Red Dawn", 1, 0).Encode() +
-                                    MakeEmpire("Bob", "Blue Star", 1, 1).Encode());
-  Planet bobsHome = MakePlanet(2, 2000, 2, 1);
+  WriteFile(dir / "Empire.vda",
+            Player("Ann", "Red Dawn", 1, 0).Encode() + Player("Bob", "Blue Star", 1, 1).Encode());
+  Planet bobsHome = System(2, 2000, 2, 1);
   bobsHome.shortRange = 1;
-  WriteFile(dir / "Planet.vda", MakePlanet(1, 1000, 5, 1).Encode() + bobsHome.Encode() +
-                                    MakePlanet(0, 0, 0, 2).Encode());
+  WriteFile(dir / "Planet.vda",
+            System(1, 1000, 5, 1).Encode() + bobsHome.Encode() + System(0, 0, 0, 2).Encode());
   WriteFile(dir / "Squadron.vda", InFlight(1, 2, 3).Encode() + InFlight(2, 3, 2).Encode());
   WriteFile(dir / "Date.Vda", GameDate{3, 100, 2}.Encode());
   WriteFile(dir / "Message.Vda", "");
@@ -91,25 +78,26 @@ TEST(TwoMonths, CaptureThenConquestMatchTheHandComputation) {
   EXPECT_EQ(month.out, Console("    Battle! System # 2 was captured by " + kRedDawn + "\n",
                                "Making Bulletins"));
 
-  Empire ann = MakeEmpire("Ann", "Red Dawn", 2, 0);
+  Empire ann = Player("Ann", "Red Dawn", 2, 0);
   ann.resource1 = 1;  // floor(0 + 1000/1000 + .5); Resource2 floor(0 + .4 + .5) = 0
   ann.population = 1049 + 2078;
   ann.dailyAllowance = 10;
   ann.ships[1] = 5 + 1 + 2;  // home, captured system, squadron still in flight
   ann.score = 313 + 80 + 2000;
-  Empire bob = MakeEmpire("Eliminated", "Eliminated", 0, 0);
+  Empire bob = Player("Eliminated", "Eliminated", 0, 0);
   bob.resource1 = 2;
   bob.resource2 = 1;
   bob.dailyAllowance = 10;
   EXPECT_EQ(ReadFile(dir / "Empire.vda"), ann.Encode() + bob.Encode());
   // 2000 grows to 2099; the capture leaves floor(2099 / 1.01 + .5) = 2078 and the factor at 1.
-  EXPECT_EQ(ReadFile(dir / "Planet.vda"), MakePlanet(1, 1049, 5, 1).Encode() +
-                                              MakePlanet(1, 2078, 1, 1).Encode() +
-                                              MakePlanet(0, 0, 0, 2).Encode());
+  EXPECT_EQ(ReadFile(dir / "Planet.vda"), System(1, 1049, 5, 1).Encode() +
+                                              System(1, 2078, 1, 1).Encode() +
+                                              System(0, 0, 0, 2).Encode());
   EXPECT_EQ(ReadFile(dir / "Squadron.vda"), Squadron{}.Encode() + InFlight(1, 3, 2).Encode());
   EXPECT_EQ(ReadFile(dir / "Message.Vda"),
-            MessageRecord(1, " You captured system # 2") +
-                MessageRecord(0, " System # 2 was taken by " + kRedDawn));  // purged: Bob is out
+            test::MakeMessage(1, " You captured system # 2").Encode() +
+                test::MakeMessage(0, " System # 2 was taken by " + kRedDawn)
+                    .Encode());  // purged: Bob is out
   const std::string monthOneNews =
       "April 100 \r\n" + kTildes + "@X0A System # 2 was captured by " + kRedDawn + "@X0B\r\n";
   EXPECT_EQ(ReadFile(dir / "Today.Vda"), monthOneNews);
@@ -133,14 +121,15 @@ TEST(TwoMonths, CaptureThenConquestMatchTheHandComputation) {
   ann.ships[1] = 5 + 1 + 2;
   ann.score = 328 + 80 + 3000;
   EXPECT_EQ(ReadFile(dir / "Empire.vda"), ann.Encode() + bob.Encode());
-  EXPECT_EQ(ReadFile(dir / "Planet.vda"), MakePlanet(1, 1101, 5, 1).Encode() +
-                                              MakePlanet(1, 2181, 1, 1).Encode() +
-                                              MakePlanet(1, 0, 2, 1.9f).Encode());
+  EXPECT_EQ(ReadFile(dir / "Planet.vda"), System(1, 1101, 5, 1).Encode() +
+                                              System(1, 2181, 1, 1).Encode() +
+                                              System(1, 0, 2, 1.9f).Encode());
   EXPECT_EQ(ReadFile(dir / "Squadron.vda"), std::string(40, '\0'));
-  EXPECT_EQ(ReadFile(dir / "Message.Vda"),
-            MessageRecord(1, " You captured system # 2") +
-                MessageRecord(1, " You captured system # 3") +  // the slot freed last month
-                MessageRecord(1, "@X0EYOU ARE VICTORIOUS!  THE GALAXY IS YOURS!"));
+  EXPECT_EQ(
+      ReadFile(dir / "Message.Vda"),
+      test::MakeMessage(1, " You captured system # 2").Encode() +
+          test::MakeMessage(1, " You captured system # 3").Encode() +  // the slot freed last month
+          test::MakeMessage(1, "@X0EYOU ARE VICTORIOUS!  THE GALAXY IS YOURS!").Encode());
   EXPECT_EQ(ReadFile(dir / "Today.Vda"),
             "May 100 \r\n" + kTildes + "@X0A System # 3 was captured by " + kRedDawn +
                 "@X0B\r\n@X0EThe Galaxy was CONQUERED by @X0F" + kRedDawn + "\r\n");

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include "game/records.h"
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
 
 namespace vd {
 namespace {
 
+using test::GameBuilder;
 using test::ReadFile;
 using test::RunProgram;
 using test::Snapshot;
@@ -21,42 +23,6 @@ std::string Config(const std::string& systems, const std::string& empires,
                    const std::string& ansi = "bull.ans") {
   return "Vorandia\r\nSysop\r\nBoard\r\nNotes\r\n1\r\n" + systems + "\r\n" + empires + "\r\n" +
          colour + "\r\n" + plain + "\r\n" + ansi + "\r\n";
-}
-
-// A small game: two empires each owning one system, nothing in flight.
-void WriteQuietGame(const TempDir& dir) {
-  WriteFile(dir / "vd.cfg", Config("2", "2"));
-  std::string empires;
-  for (int e = 1; e <= 2; ++e) {
-    Empire empire;
-    StoreField(empire.playerName, e == 1 ? "Ann" : "Bob");
-    StoreField(empire.empireName, e == 1 ? "Red Dawn" : "Blue Star");
-    empire.lastPlayed = 1;
-    empire.systemCount = 1;
-    empire.rating = 1.5f;
-    empire.preserved = static_cast<uint8_t>(0xE0 + e);
-    empires += empire.Encode();
-  }
-  WriteFile(dir / "Empire.vda", empires);
-  std::string planets;
-  for (int s = 1; s <= 2; ++s) {
-    Planet planet;
-    for (size_t i = 0; i < planet.preserved.size(); ++i) {
-      planet.preserved[i] = static_cast<char>(0x80 + i + s);
-    }
-    planet.owner = static_cast<int16_t>(s);
-    planet.population = 1000;
-    planet.yield1 = 50;
-    planet.yield2 = 50;
-    planet.yieldFactor = 1;
-    planets += planet.Encode();
-  }
-  WriteFile(dir / "Planet.vda", planets);
-  WriteFile(dir / "Squadron.vda", "");
-  WriteFile(dir / "Date.Vda", GameDate{3, 100, 2}.Encode());
-  WriteFile(dir / "Message.Vda", "");
-  WriteFile(dir / "Today.Vda", "");
-  WriteFile(dir / "Yesterdy.Vda", "");
 }
 
 const char* const kQuietMonth =
@@ -76,7 +42,7 @@ const char* const kQuietMonth =
 
 TEST(Vdnight, QuietMonthConsoleIsExact) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   const auto result = RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kQuietMonth);
@@ -87,7 +53,7 @@ TEST(Vdnight, QuietMonthConsoleIsExact) {
 
 TEST(Vdnight, ColourSwitchOffGivesTheSameText) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   WriteFile(dir / "vd.cfg", Config("2", "2", "0"));
   const auto result = RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path());
   EXPECT_EQ(result.status, 0);
@@ -96,7 +62,7 @@ TEST(Vdnight, ColourSwitchOffGivesTheSameText) {
 
 TEST(Vdnight, UnusedBytesSurviveAFullRun) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   const std::string empiresBefore = ReadFile(dir / "Empire.vda");
   const std::string planetsBefore = ReadFile(dir / "Planet.vda");
   ASSERT_EQ(RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path()).status, 0);
@@ -112,7 +78,7 @@ TEST(Vdnight, UnusedBytesSurviveAFullRun) {
 
 TEST(Vdnight, CommandLineIsUpperCasedAndFoundInAnyCase) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   const auto result = RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path());
   ASSERT_EQ(result.status, 0);  // the program looks for VD.CFG and finds vd.cfg
 }
@@ -149,7 +115,7 @@ TEST(Vdnight, StartUpFailuresTouchNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteQuietGame(dir);
+    GameBuilder::Quiet().WriteTo(dir.Path());
     WriteFile(dir / "vd.cfg", c.config);
     const auto before = Snapshot(dir.Path());
     const auto result = RunProgram(VDNIGHT_PATH, c.args, dir.Path());
@@ -186,7 +152,7 @@ TEST(Vdnight, FailureMidRunLeavesTheGameAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteQuietGame(dir);
+    GameBuilder::Quiet().WriteTo(dir.Path());
     WriteFile(dir / "Today.Vda", "March 100 \r\n~~~\r\n");
     c.spoil(dir);
     const auto before = Snapshot(dir.Path());
@@ -199,7 +165,7 @@ TEST(Vdnight, FailureMidRunLeavesTheGameAsItWas) {
 
 TEST(Vdnight, SecondRunOnABusyGameIsRefused) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   const auto before = Snapshot(dir.Path());
   const int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -214,7 +180,7 @@ TEST(Vdnight, SecondRunOnABusyGameIsRefused) {
 
 TEST(Vdnight, JournalLeftByACrashIsRolledBackFirst) {
   TempDir dir;
-  WriteQuietGame(dir);
+  GameBuilder::Quiet().WriteTo(dir.Path());
   const std::string date = ReadFile(dir / "Date.Vda");
   ASSERT_EQ(RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path()).status, 0);
   // Journal of a commit that died after writing Date.Vda: the next run undoes it first.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/failure.h"
@@ -51,6 +54,78 @@ TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
     EXPECT_EQ(failure.Text(), "Permission denied");
     EXPECT_EQ(failure.Place(), "game directory " + dir.Path() + " is in use by another run");
   }
+}
+
+// A FIFO or a device in place of a file would block the run or swallow its bytes: every open
+// refuses it at once (the FIFO has no writer, so a blocking open would never return).
+TEST(PosixFs, OnlyRegularFilesAreReadOrWritten) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "fifo", dir / "link-to-fifo");
+  std::filesystem::create_directory(dir / "sub");
+  const auto fs = MakePosixFs();
+  struct Case {
+    std::string what;
+    std::function<void()> action;
+    std::string place;
+  };
+  const std::string fifo = dir / "fifo";
+  const std::string link = dir / "link-to-fifo";
+  const std::string sub = dir / "sub";
+  const Case cases[] = {
+      {"read a FIFO", [&] { fs->Read(fifo); }, fifo},
+      {"write a FIFO", [&] { fs->Write(fifo, "x"); }, fifo},
+      {"append to a FIFO", [&] { fs->Append(fifo, "x"); }, fifo},
+      {"sync a FIFO", [&] { fs->Sync(fifo); }, fifo},
+      {"read through a symlink to a FIFO", [&] { fs->Read(link); }, link},
+      {"write through a symlink to a FIFO", [&] { fs->Write(link, "x"); }, link},
+      {"read a directory", [&] { fs->Read(sub); }, sub},
+      {"write a device", [&] { fs->Write("/dev/null", "x"); }, "/dev/null"},
+      {"read a device", [&] { fs->Read("/dev/zero"); }, "/dev/zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.action();
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Text(), "Path/File access error");
+      EXPECT_EQ(failure.Place(), c.place);
+    }
+  }
+  EXPECT_NO_THROW(fs->Sync(sub));  // a directory's entries are synced as before
+}
+
+TEST(PosixFs, WritesGoThroughSymlinksAndKeepAFileTheyMayNotChange) {
+  test::TempDir dir;
+  test::WriteFile(dir / "target", "old bytes");
+  std::filesystem::create_symlink("target", dir / "link");
+  const auto fs = MakePosixFs();
+  fs->Write(dir / "link", "new");
+  fs->Append(dir / "link", "er");
+  EXPECT_EQ(test::ReadFile(dir / "target"), "newer");
+  EXPECT_EQ(fs->Read(dir / "link"), "newer");
+
+  if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  ASSERT_EQ(chmod((dir / "target").c_str(), 0444), 0);
+  EXPECT_EQ(test::FailureText([&] { fs->Write(dir / "link", "x"); }), "Permission denied");
+  EXPECT_EQ(test::ReadFile(dir / "target"), "newer");
+}
+
+TEST(PosixFs, IdentityNamesTheFileBehindEveryPath) {
+  test::TempDir dir;
+  test::WriteFile(dir / "a", "x");
+  test::WriteFile(dir / "b", "x");
+  std::filesystem::create_symlink("a", dir / "link");
+  std::filesystem::create_hard_link(dir / "a", dir / "hard");
+  const auto fs = MakePosixFs();
+  const std::string a = fs->Identity(dir / "a");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(fs->Identity(dir / "link"), a);
+  EXPECT_EQ(fs->Identity(dir / "hard"), a);
+  EXPECT_EQ(fs->Identity(dir.Path() + "/./a"), a);
+  EXPECT_NE(fs->Identity(dir / "b"), a);
+  EXPECT_EQ(fs->Identity(dir / "missing"), "");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/failure.h"
 #include "standings/banner.h"
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -68,7 +68,7 @@ Empire Scored(const std::string& player, const std::string& name, int16_t system
   return e;
 }
 
-void ExpectBulletins(Galaxy& galaxy, const std::vector<Row>& rows) {
+void ExpectBulletins(GameRun& galaxy, const std::vector<Row>& rows) {
   const std::string plain = galaxy.File(kPlain);
   const std::string ansi = galaxy.File(kAnsi);
   EXPECT_EQ(plain, ExpectedPlain(rows));
@@ -80,7 +80,7 @@ void ExpectBulletins(Galaxy& galaxy, const std::vector<Row>& rows) {
 }
 
 TEST(MakeStandingsBulletins, WithNoLiveEmpireListsNothing) {
-  Galaxy galaxy(3, 0, kPlain, kAnsi);
+  GameRun galaxy(3, 0, kPlain, kAnsi);
   galaxy.Put(1, Scored("EMPTY", "", 0, 50));
   galaxy.Put(2, Scored("Eliminated", "Eliminated", 0, 60));
   galaxy.Put(3, Scored("Eliminatedx", "Gone", 5, 70));  // the ten bytes are what counts
@@ -91,7 +91,7 @@ TEST(MakeStandingsBulletins, WithNoLiveEmpireListsNothing) {
 }
 
 TEST(MakeStandingsBulletins, ListsTheTenHighestOfTwelve) {
-  Galaxy galaxy(12, 0, kPlain, kAnsi);
+  GameRun galaxy(12, 0, kPlain, kAnsi);
   const int32_t scores[] = {40, 120, 30, 90, 100, 20, 110, 60, 50, 80, 70, 10};
   for (long e = 1; e <= 12; ++e) {
     const std::string number = std::to_string(e);
@@ -128,7 +128,7 @@ TEST(MakeStandingsBulletins, KeepsTheExchangeSortsOrderOfEqualScores) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.scores));
-    Galaxy galaxy(static_cast<float>(c.scores.size()), 0, kPlain, "");
+    GameRun galaxy(static_cast<float>(c.scores.size()), 0, kPlain, "");
     for (size_t i = 0; i < c.scores.size(); ++i) {
       galaxy.Put(static_cast<long>(i + 1), Scored("P", "E", 1, c.scores[i]));
     }
@@ -145,7 +145,7 @@ TEST(MakeStandingsBulletins, KeepsTheExchangeSortsOrderOfEqualScores) {
 }
 
 TEST(MakeStandingsBulletins, PrintsEveryKindOfRowInItsColumns) {
-  Galaxy galaxy(1000, 0, kPlain, kAnsi);
+  GameRun galaxy(1000, 0, kPlain, kAnsi);
   for (long e = 1; e <= 1000; ++e) galaxy.Put(e, Scored("Eliminated", "Eliminated", 0, 0));
   galaxy.Put(3, Scored("Ann", "Alpha", 7, 987));
   galaxy.Put(5, Scored("ELIMINATED", "Shouting", 2, 2147483647));  // case counts: live
@@ -177,7 +177,7 @@ TEST(MakeStandingsBulletins, PrintsEveryKindOfRowInItsColumns) {
 }
 
 TEST(MakeStandingsBulletins, WritesNoFileForAnEmptyName) {
-  Galaxy galaxy(1, 0);
+  GameRun galaxy(1, 0);
   galaxy.Put(1, Scored("Ann", "Alpha", 1, 5));
   MakeStandingsBulletins(galaxy.Start(), "", "");
   for (const auto& [name, bytes] : galaxy.Files()) EXPECT_NE(name.find(".vda"), std::string::npos);
@@ -185,7 +185,7 @@ TEST(MakeStandingsBulletins, WritesNoFileForAnEmptyName) {
 }
 
 TEST(MakeStandingsBulletins, AMissingDirectoryIsPathNotFound) {
-  Galaxy galaxy(1, 0);
+  GameRun galaxy(1, 0);
   galaxy.Put(1, Scored("Ann", "Alpha", 1, 5));
   vd::Run& run = galaxy.Start();
   try {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -22,7 +22,7 @@ TEST(EliminateEmpires, MarksEveryEmpireWithoutASystemAndKeepsTheRest) {
       {"Eliminated", "Eliminated", false, "Eliminated", "Eliminated"},
       {"EMPTY", "", true, "EMPTY", ""},  // reclaimed but still holding a system
   };
-  Galaxy galaxy(static_cast<float>(cases.size()), 7);
+  GameRun galaxy(static_cast<float>(cases.size()), 7);
   std::string expected;
   for (size_t i = 0; i < cases.size(); ++i) {
     Empire e = MakeEmpire(cases[i].player, cases[i].name);
@@ -37,7 +37,7 @@ TEST(EliminateEmpires, MarksEveryEmpireWithoutASystemAndKeepsTheRest) {
   // Owners that match no empire, and the owning systems last, so a system past the first still
   // counts.
   const int16_t owners[] = {0, -1, 6, 32767, 0, 1, 5};
-  for (long s = 1; s <= 7; ++s) galaxy.Put(s, OwnedBy(owners[s - 1]));
+  for (long s = 1; s <= 7; ++s) galaxy.Put(s, MakePlanet(owners[s - 1]));
 
   EliminateEmpires(galaxy.Start());
 
@@ -47,17 +47,17 @@ TEST(EliminateEmpires, MarksEveryEmpireWithoutASystemAndKeepsTheRest) {
 
 TEST(EliminateEmpires, AnEmpireWithASystemIsNotRewritten) {
   // Empire 2 has no record in the file yet; owning a system, it gets none.
-  Galaxy galaxy(2, 2);
+  GameRun galaxy(2, 2);
   galaxy.Put(1, MakeEmpire("Alice", "Alpha"));
-  galaxy.Put(1, OwnedBy(2));
-  galaxy.Put(2, OwnedBy(1));
+  galaxy.Put(1, MakePlanet(2));
+  galaxy.Put(2, MakePlanet(1));
   EliminateEmpires(galaxy.Start());
   EXPECT_EQ(galaxy.File(kEmpireFile), MakeEmpire("Alice", "Alpha").Encode());
 }
 
 TEST(EliminateEmpires, WithNoSystemsEveryEmpireIsEliminated) {
-  Galaxy galaxy(3, 0);
-  galaxy.Put(1, OwnedBy(1));  // past NumSystems: not part of the galaxy
+  GameRun galaxy(3, 0);
+  galaxy.Put(1, MakePlanet(1));  // past NumSystems: not part of the galaxy
   EliminateEmpires(galaxy.Start());
   const Empire eliminated = MakeEmpire("Eliminated", "Eliminated");
   EXPECT_EQ(galaxy.File(kEmpireFile),
@@ -73,14 +73,14 @@ TEST(EliminateEmpires, PurgesMessagesByTheRecipientsEmpireName) {
   // Empires: 1 loses its last system now; 2 chose a name starting with "Eliminated "; 3 was
   // reclaimed (player EMPTY, blank empire name); 4's empire name starts with "EMPTY  "; 5 is
   // "EMPTYx"; 6 an ordinary empire.
-  Galaxy galaxy(6, 5);
+  GameRun galaxy(6, 5);
   galaxy.Put(1, MakeEmpire("Ann", "Annexed"));
   galaxy.Put(2, MakeEmpire("Ben", "Eliminated Ones"));
   galaxy.Put(3, MakeEmpire("EMPTY", ""));
   galaxy.Put(4, MakeEmpire("Cat", "EMPTY  Quarter"));
   galaxy.Put(5, MakeEmpire("EMPTYx", "EMPTYx"));
   galaxy.Put(6, MakeEmpire("Dan", "Eliminatedx"));
-  for (int16_t s = 1; s <= 5; ++s) galaxy.Put(s, OwnedBy(static_cast<int16_t>(s + 1)));
+  for (int16_t s = 1; s <= 5; ++s) galaxy.Put(s, MakePlanet(static_cast<int16_t>(s + 1)));
   const std::vector<Slot> slots = {
       {1, true, "eliminated in this run"},
       {2, true, "empire name begins with Eliminated and a blank"},
@@ -94,14 +94,14 @@ TEST(EliminateEmpires, PurgesMessagesByTheRecipientsEmpireName) {
   std::string expected;
   for (size_t i = 0; i < slots.size(); ++i) {
     const Message m =
-        MessageTo(static_cast<int16_t>(i + 10), slots[i].to, "text " + std::to_string(i));
+        MakeMessage(slots[i].to, "text " + std::to_string(i), static_cast<int16_t>(i + 10));
     galaxy.Put(static_cast<long>(i + 1), m);
     Message after = m;
     if (slots[i].freed) after.to = 0;
     expected += after.Encode();
   }
   // Slots past MessageSlots (60) are never examined.
-  const Message beyond = MessageTo(1, 1, "beyond");
+  const Message beyond = MakeMessage(1, "beyond", 1);
   galaxy.Put(61, beyond);
   expected.resize(60 * Message::kLength, '\0');
   expected += beyond.Encode();
@@ -127,16 +127,16 @@ TEST(EliminateEmpires, RewritesExactlyTheSlotsAddressedToSomeone) {
   const std::vector<Case> cases = {{0, false}, {-4, false}, {2, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
-    Galaxy galaxy(2, 1);
+    GameRun galaxy(2, 1);
     galaxy.Put(1, MakeEmpire("Ann", "Alpha"));
     galaxy.Put(2, MakeEmpire("Ben", "Beta"));
-    galaxy.Put(1, OwnedBy(1));
-    galaxy.Put(1, MessageTo(1, 2, "kept"));
-    const std::string cut = MessageTo(7, c.to, "cut short").Encode().substr(0, 30);
-    galaxy.PutFile(kMessageFile, MessageTo(1, 2, "kept").Encode() + cut);
+    galaxy.Put(1, MakePlanet(1));
+    galaxy.Put(1, MakeMessage(2, "kept", 1));
+    const std::string cut = MakeMessage(c.to, "cut short", 7).Encode().substr(0, 30);
+    galaxy.PutFile(kMessageFile, MakeMessage(2, "kept", 1).Encode() + cut);
     EliminateEmpires(galaxy.Start());
     // Empire 2 owns nothing, so a message to it is freed when it is examined.
-    Message first = MessageTo(1, 0, "kept");
+    Message first = MakeMessage(0, "kept", 1);
     std::string expected = first.Encode();
     if (c.rewritten) {
       Message second = Message::Decode(cut);
@@ -150,16 +150,16 @@ TEST(EliminateEmpires, RewritesExactlyTheSlotsAddressedToSomeone) {
 }
 
 TEST(EliminateEmpires, CreatesAMissingMessageFileEmpty) {
-  Galaxy galaxy(1, 1);
-  galaxy.Put(1, OwnedBy(1));
+  GameRun galaxy(1, 1);
+  galaxy.Put(1, MakePlanet(1));
   EliminateEmpires(galaxy.Start());
   EXPECT_EQ(galaxy.File(kMessageFile), "");
 }
 
 TEST(EliminateEmpires, FreedSlotsAreWhereTheNextMessageGoes) {
-  Galaxy galaxy(1, 0);
-  galaxy.Put(1, MessageTo(0, 1, "old"));
-  galaxy.Put(2, MessageTo(0, 1, "old too"));
+  GameRun galaxy(1, 0);
+  galaxy.Put(1, MakeMessage(1, "old", 0));
+  galaxy.Put(2, MakeMessage(1, "old too", 0));
   vd::Run& run = galaxy.Start();
   run.lowestFreeMessage = 3;  // as a message writer earlier in the run left it
   EliminateEmpires(run);

@@ -7,7 +7,7 @@
 #include "standings/elimination.h"
 #include "standings/scores.h"
 #include "standings/statistics.h"
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -18,16 +18,16 @@ class GalaxyMaker {
  public:
   explicit GalaxyMaker(uint32_t seed) : random_(seed) {}
 
-  void Fill(Galaxy& a, Galaxy& b) {
+  void Fill(GameRun& a, GameRun& b) {
     const long empires = Pick(1, Chance(10) ? 60 : 14);
     long systems = Pick(0, Chance(10) ? 120 : 25);
     if (Chance(15)) systems = 0;
     const float fraction = Chance(10) ? 0.5f : 0.0f;
-    for (Galaxy* g : {&a, &b}) {
-      g->config.numEmpires = static_cast<float>(empires) + fraction;
-      g->config.numSystems = static_cast<float>(systems) + fraction;
-      g->config.plainName = "BULL.TXT";
-      g->config.ansiName = "BULL.ANS";
+    for (GameRun* g : {&a, &b}) {
+      g->runConfig.numEmpires = static_cast<float>(empires) + fraction;
+      g->runConfig.numSystems = static_cast<float>(systems) + fraction;
+      g->runConfig.plainName = "BULL.TXT";
+      g->runConfig.ansiName = "BULL.ANS";
     }
     const long emperor = Chance(15) ? Pick(1, empires) : 0;  // owns everything
     const long files = empires + Pick(0, 3);                 // records past NumEmpires
@@ -53,9 +53,9 @@ class GalaxyMaker {
     if (Chance(80)) {
       const long slots = Pick(0, empires * 10 + 3);
       for (long m = 1; m <= slots; ++m) {
-        Message msg =
-            MessageTo(static_cast<int16_t>(Pick(-2, 5)), Chance(30) ? 0 : Owner(empires + 3),
-                      std::string("m").append(std::to_string(m)));
+        Message msg = MakeMessage(Chance(30) ? 0 : Owner(empires + 3),
+                                  std::string("m").append(std::to_string(m)),
+                                  static_cast<int16_t>(Pick(-2, 5)));
         a.Put(m, msg);
         b.Put(m, msg);
       }
@@ -95,7 +95,7 @@ class GalaxyMaker {
     return e;
   }
   Planet RandomPlanet(int16_t owner) {
-    Planet p = OwnedBy(owner);
+    Planet p = MakePlanet(owner);
     p.population = Chance(10) ? static_cast<int32_t>(Pick(-2147483647 - 1, 2147483647))
                               : static_cast<int32_t>(Pick(0, 50000));
     for (size_t i = 1; i <= 6; ++i) p.ships[i] = Ships();
@@ -123,8 +123,8 @@ TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
   int conquered = 0;
   for (uint32_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE(seed);
-    Galaxy fast(1, 0);
-    Galaxy literal(1, 0);
+    GameRun fast(1, 0);
+    GameRun literal(1, 0);
     GalaxyMaker(seed).Fill(fast, literal);
 
     vd::Run& f = fast.Start();
@@ -152,8 +152,8 @@ TEST(StandingsEquivalence, TopTenEqualsTheFullSortOnTiedAndHugeScores) {
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
     const long empires = std::uniform_int_distribution<long>(1, 40)(random);
-    Galaxy fast(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
-    Galaxy literal(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
+    GameRun fast(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
+    GameRun literal(static_cast<float>(empires), 0, "S.TXT", "S.ANS");
     const int32_t pool[] = {
         0,         1,         -1, 5, 16777216, 16777217, 16777218, 2147483647, -2147483647 - 1,
         999999999, 1000000000};
@@ -172,10 +172,10 @@ TEST(StandingsEquivalence, TopTenEqualsTheFullSortOnTiedAndHugeScores) {
 
 TEST(StandingsEquivalence, ALargeGalaxyTakesOnePassPerPhase) {
   // 2,000 empires and 20,000 systems: nested walks would read 1.2 billion records.
-  Galaxy galaxy(2000, 20000);
-  for (long s = 1; s <= 20000; ++s) galaxy.Put(s, OwnedBy(static_cast<int16_t>(s % 1999)));
+  GameRun galaxy(2000, 20000);
+  for (long s = 1; s <= 20000; ++s) galaxy.Put(s, MakePlanet(static_cast<int16_t>(s % 1999)));
   for (long m = 1; m <= 20000; m += 3)
-    galaxy.Put(m, MessageTo(1, static_cast<int16_t>(m % 2000), "x"));
+    galaxy.Put(m, MakeMessage(static_cast<int16_t>(m % 2000), "x", 1));
   vd::Run& run = galaxy.Start();
   EliminateEmpires(run);
   UpdateEmpireStats(run);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -32,7 +32,7 @@ TEST(CalculateScores, BuildsTheScoreInThreeSingleStages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.population);
-    Galaxy galaxy(1, 0);
+    GameRun galaxy(1, 0);
     Empire e = MakeEmpire("Ann", "Alpha");
     e.population = c.population;
     e.ships = c.ships;
@@ -57,7 +57,7 @@ TEST(CalculateScores, SkipsFreeSlotsAndScoresEveryOtherRecord) {
       {"EMPTYx", 10},      // a name, not the marker
       {"empty", 10},
   };
-  Galaxy galaxy(static_cast<float>(cases.size() + 1), 0);
+  GameRun galaxy(static_cast<float>(cases.size() + 1), 0);
   for (size_t i = 0; i < cases.size(); ++i) {
     Empire e = MakeEmpire(cases[i].player, "");
     e.ships[1] = 1;

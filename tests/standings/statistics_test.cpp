@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 Planet System(int16_t owner, int32_t population, std::array<int16_t, 7> ships,
               int16_t shortRange = 0, int16_t midRange = 0, int16_t longRange = 0,
               int16_t assets = 0) {
-  Planet p = OwnedBy(owner);
+  Planet p = MakePlanet(owner);
   p.population = population;
   p.ships = ships;
   p.shortRange = shortRange;
@@ -33,7 +33,7 @@ Squadron InFlight(int16_t owner, std::array<int16_t, 7> ships) {
 }
 
 TEST(UpdateEmpireStats, RebuildsEveryTotalFromSystemsAndSquadrons) {
-  Galaxy galaxy(3, 4);
+  GameRun galaxy(3, 4);
   Empire old = MakeEmpire("Ann", "Alpha");
   old.population = 999;
   old.systemCount = 9;
@@ -91,7 +91,7 @@ TEST(UpdateEmpireStats, ClampsEachRangeCountAfterEveryAddition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.values));
     const auto systems = static_cast<int16_t>(c.values.size() * 2);
-    Galaxy galaxy(2, systems);
+    GameRun galaxy(2, systems);
     galaxy.Put(1, MakeEmpire("Ann", "Alpha"));
     // Empire 2's systems come between empire 1's, with values that must not mix in.
     for (size_t i = 0; i < c.values.size(); ++i) {
@@ -109,7 +109,7 @@ TEST(UpdateEmpireStats, ClampsEachRangeCountAfterEveryAddition) {
 }
 
 TEST(UpdateEmpireStats, StoresSumsBeyondAFieldAsItsNearestValue) {
-  Galaxy galaxy(1, 3);
+  GameRun galaxy(1, 3);
   galaxy.Put(1, System(1, 2000000000, {0, 20000, -20000, 20000, 0, 0, 0}, 0, 0, 0, 30000));
   galaxy.Put(2, System(1, 2000000000, {0, 20000, -20000, -30000, 0, 0, 0}, 0, 0, 0, 30000));
   galaxy.Put(3, System(1, 5, {0, -10000, 0, 0, 0, 0, 0}, 0, 0, 0, -30000));
@@ -125,7 +125,7 @@ TEST(UpdateEmpireStats, StoresSumsBeyondAFieldAsItsNearestValue) {
   EXPECT_EQ(e.ships[5], -1);
   EXPECT_EQ(e.assetTotal, 30000);
 
-  Galaxy negative(1, 2);
+  GameRun negative(1, 2);
   negative.Put(1, System(1, -2000000000, {}));
   negative.Put(2, System(1, -2000000000, {}));
   UpdateEmpireStats(negative.Start());
@@ -133,7 +133,7 @@ TEST(UpdateEmpireStats, StoresSumsBeyondAFieldAsItsNearestValue) {
 }
 
 TEST(UpdateEmpireStats, TreatsFreeAndEliminatedSlotsLikeAnyOther) {
-  Galaxy galaxy(2, 2);
+  GameRun galaxy(2, 2);
   galaxy.Put(1, MakeEmpire("EMPTY", ""));
   galaxy.Put(2, MakeEmpire("Eliminated", "Eliminated"));
   galaxy.Put(1, System(1, 300, {0, 0, 4, 0, 0, 0, 0}));
@@ -178,7 +178,7 @@ TEST(UpdateEmpireStats, RoundsTheRatingToOneDecimalInSingles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    Galaxy galaxy(1, 1);
+    GameRun galaxy(1, 1);
     Empire e;
     e.rating = c.before;
     galaxy.Put(1, e);
@@ -209,9 +209,9 @@ TEST(UpdateEmpireStats, FindsTheEmpireThatOwnsEverySystem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.owners));
-    Galaxy galaxy(c.empires, static_cast<float>(c.owners.size()));
+    GameRun galaxy(c.empires, static_cast<float>(c.owners.size()));
     for (size_t s = 0; s < c.owners.size(); ++s) {
-      galaxy.Put(static_cast<long>(s + 1), OwnedBy(c.owners[s]));
+      galaxy.Put(static_cast<long>(s + 1), MakePlanet(c.owners[s]));
     }
     vd::Run& run = galaxy.Start();
     run.conqueror = 9;
@@ -222,7 +222,7 @@ TEST(UpdateEmpireStats, FindsTheEmpireThatOwnsEverySystem) {
 
 TEST(UpdateEmpireStats, HandlesALargeGalaxyInOnePass) {
   // 2,000 empires, 20,000 systems, 60,000 squadron slots: a walk per empire would take minutes.
-  Galaxy galaxy(2000, 20000);
+  GameRun galaxy(2000, 20000);
   for (long s = 1; s <= 20000; ++s) {
     galaxy.Put(s, System(static_cast<int16_t>(s % 2001), 10, {0, 1, 0, 0, 0, 0, 0}, 1));
   }

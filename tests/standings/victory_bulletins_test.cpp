@@ -2,7 +2,7 @@
 
 #include "standings/banner.h"
 #include "standings/bulletins.h"
-#include "standings_fixture.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 namespace {
@@ -43,7 +43,7 @@ std::string ExpectedPlain(const std::string& name, const std::string& score) {
 const std::string kNews = "@X0EThe Galaxy was CONQUERED by @X0F";
 const std::string kVictorious = "@X0EYOU ARE VICTORIOUS!  THE GALAXY IS YOURS!";
 
-Message Victorious(int16_t to) { return MessageTo(0, to, kVictorious); }
+Message Victorious(int16_t to) { return MakeMessage(to, kVictorious, 0); }
 
 TEST(MakeVictoryBulletins, WritesWhatEachFileNameAsksFor) {
   struct Case {
@@ -54,11 +54,11 @@ TEST(MakeVictoryBulletins, WritesWhatEachFileNameAsksFor) {
       {"WIN.TXT", "WIN.ANS"}, {"WIN.TXT", ""}, {"", "WIN.ANS"}, {"", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain + "/" + c.ansi);
-    Galaxy galaxy(3, 0);
+    GameRun galaxy(3, 0);
     Empire winner = MakeEmpire("Ann", "Star League");
     winner.score = 500;
     galaxy.Put(2, winner);
-    galaxy.Put(1, MessageTo(1, 3, "taken"));
+    galaxy.Put(1, MakeMessage(3, "taken", 1));
     galaxy.PutFile(kTodayFile, "earlier\r\n");
     vd::Run& run = galaxy.Start();
     run.config.colourSwitch = 1;
@@ -71,7 +71,7 @@ TEST(MakeVictoryBulletins, WritesWhatEachFileNameAsksFor) {
     // The news line and the message go with the plain bulletin only.
     EXPECT_EQ(galaxy.File(kTodayFile),
               c.plain.empty() ? "earlier\r\n" : "earlier\r\n" + kNews + kName + "\r\n");
-    const std::string taken = MessageTo(1, 3, "taken").Encode();
+    const std::string taken = MakeMessage(3, "taken", 1).Encode();
     EXPECT_EQ(galaxy.File(kMessageFile), c.plain.empty() ? taken : taken + Victorious(2).Encode());
   }
 }
@@ -84,7 +84,7 @@ TEST(MakeVictoryBulletins, AnnouncesAFreeSlotAndAnyScoreAsStored) {
   const std::vector<Case> cases = {{0, " 0 "}, {-5, "-5 "}, {2147483647, " 2147483647 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
-    Galaxy galaxy(1, 0);
+    GameRun galaxy(1, 0);
     Empire reclaimed = MakeEmpire("EMPTY", "");
     reclaimed.score = c.score;
     galaxy.Put(1, reclaimed);
@@ -98,7 +98,7 @@ TEST(MakeVictoryBulletins, AnnouncesAFreeSlotAndAnyScoreAsStored) {
 }
 
 TEST(MakeVictoryBulletins, MakesTheNameSafeEverywhere) {
-  Galaxy galaxy(1, 0);
+  GameRun galaxy(1, 0);
   Empire e = MakeEmpire("Ann", std::string("A\r\nB\x1b[2J\0Z\x01\x1a", 12));
   galaxy.Put(1, e);
   MakeVictoryBulletins(galaxy.Start(), "W.TXT", "W.ANS", 1);
@@ -109,9 +109,9 @@ TEST(MakeVictoryBulletins, MakesTheNameSafeEverywhere) {
 }
 
 TEST(MakeVictoryBulletins, DropsTheMessageWhenEverySlotIsTaken) {
-  Galaxy galaxy(1, 0);
+  GameRun galaxy(1, 0);
   std::string full;
-  for (long m = 1; m <= 10; ++m) full += MessageTo(1, 1, "full").Encode();
+  for (long m = 1; m <= 10; ++m) full += MakeMessage(1, "full", 1).Encode();
   galaxy.PutFile(kMessageFile, full);
   MakeVictoryBulletins(galaxy.Start(), "W.TXT", "", 1);
   EXPECT_EQ(galaxy.File(kMessageFile), full);

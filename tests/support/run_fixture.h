@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "game/config.h"
@@ -9,23 +8,17 @@
 #include "game/store.h"
 #include "platform/console.h"
 #include "platform/memory_fs.h"
+#include "support/game_builder.h"
 
 namespace vd::test {
 
-// A random source that must not be drawn from.
-class NoRandom : public Random {
- public:
-  float Next() override { throw std::logic_error("unexpected random draw"); }
-};
-
-// A run over an in-memory game directory with a recording console; `RandomSource` is what the
-// battles draw from.
-template <class RandomSource>
+// A run over an empty in-memory game directory with a recording console; the battles draw from
+// `random`, which must not be drawn from until it is given a script.
 struct RunFixture {
   MemoryFs fs;
   std::unique_ptr<GameStore> store;
   RecordingConsole console;
-  RandomSource random;
+  ScriptedRandom random;
   std::unique_ptr<Run> run;
 
   Run& Start(float numSystems, float numEmpires, int16_t colour = 1) {

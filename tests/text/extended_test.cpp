@@ -39,6 +39,34 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   }
 }
 
+// Past the int64 range the conversion must not wrap into a small or negative count.
+TEST(RoundHalfEven, BeyondTheInt64RangeGivesTheNearestInt64) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    Extended x;
+    int64_t expected;
+  };
+  const std::vector<Case> cases = {
+      {Extended(0x1p63), kMax},
+      {Extended(0x1p64), kMax},
+      {Extended(0x1.8p63), kMax},
+      {Extended(1e30), kMax},
+      {Extended(infinity), kMax},
+      {Extended(std::nextafter(0x1p63, 0.0)), int64_t{0x7FFFFFFFFFFFFC00}},
+      {Extended(-0x1p63), kMin},
+      {Extended(-0x1p64), kMin},
+      {Extended(-1e30), kMin},
+      {Extended(-infinity), kMin},
+      {Extended(std::numeric_limits<double>::quiet_NaN()), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(RoundHalfEven(c.x), c.expected);
+  }
+}
+
 TEST(Floor, RoundsTowardMinusInfinity) {
   EXPECT_EQ(Floor(Extended(1.9)), Extended(1.0));
   EXPECT_EQ(Floor(Extended(-0.5)), Extended(-1.0));

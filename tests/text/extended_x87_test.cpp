@@ -401,7 +401,7 @@ TEST(ExtendedAgainstX87, GameFormulasAgreeOnTheirHalves) {
         const float y = static_cast<float>(yield);
         for (const float f : factors) {
           for (const double divisor : {1000.0, 2500.0}) {
-            const float stock = stocks[(p + yield) % 4];
+            const float stock = stocks[((p + yield) % 4 + 4) % 4];  // p may be -1
             ASSERT_EQ(std::bit_cast<uint32_t>(Game::Produce(stock, p, y, f, divisor)),
                       std::bit_cast<uint32_t>(X87::Produce(stock, p, y, f, divisor)))
                 << p << " at " << yield << " % x sqrt(" << f << ") / " << divisor;

@@ -4,21 +4,21 @@
 
 #include <functional>
 
+#include "support/game_builder.h"
 #include "support/test_support.h"
-#include "tool/crafted_game.h"
 #include "tool/new_game.h"
 #include "tool/tool_run.h"
 
 namespace vd {
 namespace {
 
-using test::CraftedGame;
+using test::GameBuilder;
 using test::TempDir;
 using test::Tool;
 
 struct Case {
   std::string name;
-  std::function<void(CraftedGame&)> change;
+  std::function<void(GameBuilder&)> change;
   int status;
   std::vector<std::string> lines;  // each must appear in the output, as the end of a line
 };
@@ -29,24 +29,26 @@ bool HasLineEndingWith(const std::string& out, const std::string& end) {
 
 TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
   const std::vector<Case> cases = {
-      {"clean", [](CraftedGame&) {}, 0, {"vdnight would complete the run (0 warnings)"}},
+      {"clean", [](GameBuilder&) {}, 0, {"vdnight would complete the run (0 warnings)"}},
       {"squadron due at system 0",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.squadrons[16] = {.owner = 1, .distance = 3, .destination = 0, .speed = 5};
        },
        1,
-       {"stop: Squadron.vda record 17: Bad record number: the squadron arrives in the next run at "
-        "destination 0",
-        "vdnight would stop (1 stop, 0 warnings)"}},
+       {"warning: Squadron.vda record 17: Bad record number in the next run, when the squadron "
+        "arrives at destination 0",
+        "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 17",
+        "vdnight would stop (1 stop, 1 warning)"}},
       {"distance wraps below zero in 16 bits",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.squadrons[0] = {.owner = 2, .distance = 32767, .destination = -2, .speed = -1};
        },
        1,
-       {"stop: Squadron.vda record 1: Bad record number: the squadron arrives in the next run at "
-        "destination -2"}},
+       {"warning: Squadron.vda record 1: Bad record number in the next run, when the squadron "
+        "arrives at destination -2",
+        "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 1"}},
       {"squadron bound for system -1, not yet due",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.squadrons[0] = {.owner = 1, .distance = 10, .destination = -1, .speed = 3};
        },
        0,
@@ -54,14 +56,14 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
         "destination -1",
         "vdnight would complete the run (1 warning)"}},
       {"free slots are never moved",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.squadrons[0] = {.owner = 0, .distance = 1, .destination = 0, .speed = 5};
          g.squadrons[1] = {.owner = -1, .distance = 1, .destination = 0, .speed = 5};
        },
        0,
        {"vdnight would complete the run (0 warnings)"}},
       {"destination beyond the galaxy",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.squadrons[1] = {.owner = 1, .distance = 2, .destination = 9, .speed = 5};
        },
        0,
@@ -69,23 +71,26 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
         "a "
         "system outside the galaxy"}},
       {"no configuration",
-       [](CraftedGame& g) { g.config.clear(); },
+       [](GameBuilder& g) { g.config.clear(); },
        1,
-       {"/vorandia.cfg: File not found: no configuration file"}},
+       {"stop: File not found in module VDNIGHT at address ReadConfig, VORANDIA.CFG",
+        "vdnight would stop (1 stop, 0 warnings)"}},
       {"seven lines of configuration",
-       [](CraftedGame& g) { g.config = "a\r\nb\r\nc\r\nd\r\n1\r\n4\r\n2\r\n"; },
+       [](GameBuilder& g) { g.config = "a\r\nb\r\nc\r\nd\r\n1\r\n4\r\n2\r\n"; },
        1,
-       {"/vorandia.cfg: Input past end of file: vdnight reads ten lines, the file has fewer"}},
+       {"stop: Input past end of file in module VDNIGHT at address ReadConfig"}},
       {"no empires",
-       [](CraftedGame& g) { g.config = CraftedGame::Config("4", "0"); },
+       [](GameBuilder& g) { g.config = GameBuilder::Config("4", "0"); },
        1,
-       {"/vorandia.cfg line 7: Subscript out of range: the empire count 0 is below 1"}},
+       {"stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"half an empire rounds to none",
-       [](CraftedGame& g) { g.config = CraftedGame::Config("4", "0.5"); },
+       [](GameBuilder& g) { g.config = GameBuilder::Config("4", "0.5"); },
        1,
-       {"/vorandia.cfg line 7: Subscript out of range: the empire count 0.5 is below 1"}},
+       {"vdnight reads: 4 systems, 0.5 empires, colour off, plain bulletin \"vdbull.txt\", ANSI "
+        "bulletin \"vdbull.ans\"",
+        "stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"system owners outside 0..NumEmpires",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.planets[2].owner = 3;
          g.planets[3].owner = -1;
        },
@@ -95,7 +100,7 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
         "warning: Planet.vda record 4: owner -1 is outside 0..2: the system neither produces nor "
         "grows"}},
       {"negative ship counts",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.planets[1].ships[2] = -4;
          g.squadrons[5] = {.owner = 2,
                            .distance = 9,
@@ -107,38 +112,38 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
        {"warning: Planet.vda record 2: negative ship count (Destroyer -4)",
         "warning: Squadron.vda record 6: negative ship count (Battleship -1, Attackship -2)"}},
       {"negative yield factor",
-       [](CraftedGame& g) { g.planets[0].yieldFactor = -1; },
+       [](GameBuilder& g) { g.planets[0].yieldFactor = -1; },
        0,
        {"warning: Planet.vda record 1: negative YieldFactor -1: production has no square root"}},
       {"comment after a number shifts the later lines",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4 systems\r\n2\r\n0\r\nvdbull.txt\r\nvdbull.ans\r\n";
        },
        1,
        {"/vorandia.cfg line 6: text after the number (\"systems\") is read as line 7, which shifts "
         "every later line",
         "/vorandia.cfg line 7: \"systems\" is no number; vdnight reads 0",
-        "/vorandia.cfg line 7: Subscript out of range: the empire count 0 is below 1"}},
+        "stop: Subscript out of range in module VDNIGHT at address start-up"}},
       {"comma after the colour switch",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0,1\r\nvdbull.txt\r\nvdbull.ans\r\n";
        },
        0,
        {"/vorandia.cfg line 8: text after the number (\"1\") is read as line 9, which shifts every "
         "later line"}},
-      {"no news of today: vdnight starts it", [](CraftedGame& g) { g.today = false; }, 0, {}},
+      {"no news of today: vdnight starts it", [](GameBuilder& g) { g.today = false; }, 0, {}},
       {"bulletin in a missing directory",
-       [](CraftedGame& g) {
+       [](GameBuilder& g) {
          g.config = "T\r\nS\r\nB\r\nN\r\n1\r\n4\r\n2\r\n0\r\nBULL\\vdbull.txt\r\nvdbull.ans\r\n";
        },
        1,
-       {"/vorandia.cfg line 9: Path not found: the directory of the bulletin "
-        "\"BULL\\vdbull.txt\" does not exist"}},
+       {"stop: Path not found in module VDNIGHT at address MakeStandingsBulletins, plain "
+        "bulletin"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    CraftedGame g = CraftedGame::Small();
+    GameBuilder g = GameBuilder::Small();
     c.change(g);
     g.WriteTo(dir.Path());
     const auto before = test::Snapshot(dir.Path());
@@ -153,7 +158,7 @@ TEST(Check, FlagsWhatStopsTheRunAndWhatLooksWrong) {
 
 TEST(Check, ReportsOneLineEachAndASummary) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.squadrons[3] = {.owner = 1, .distance = 1, .destination = 0, .speed = 1};
   g.planets[1].ships[1] = -1;
   g.WriteTo(dir.Path());
@@ -163,19 +168,20 @@ TEST(Check, ReportsOneLineEachAndASummary) {
             "vdnight reads: 4 systems, 2 empires, colour off, plain bulletin \"vdbull.txt\", ANSI "
             "bulletin \"vdbull.ans\"\n"
             "warning: Planet.vda record 2: negative ship count (Frigate -1)\n"
-            "stop: Squadron.vda record 4: Bad record number: the squadron arrives in the next run "
-            "at destination 0\n"
-            "vdnight would stop (1 stop, 1 warning)\n");
+            "warning: Squadron.vda record 4: Bad record number in the next run, when the squadron "
+            "arrives at destination 0\n"
+            "stop: Bad record number in module VDNIGHT at address MoveSquadrons, slot 4\n"
+            "vdnight would stop (1 stop, 2 warnings)\n");
 }
 
 TEST(Check, TakesTheConfigurationNamed) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.config.clear();
   g.WriteTo(dir.Path());
-  test::WriteFile(dir / "Game.CFG", CraftedGame::Config("4", "0"));
+  test::WriteFile(dir / "Game.CFG", GameBuilder::Config("4", "0"));
   EXPECT_EQ(Tool({"check", dir.Path(), dir / "game.cfg"}).status, 1);
-  test::WriteFile(dir / "Game.CFG", CraftedGame::Config("4", "2"));
+  test::WriteFile(dir / "Game.CFG", GameBuilder::Config("4", "2"));
   EXPECT_EQ(Tool({"check", dir.Path(), dir / "game.cfg"}).status, 0);
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
-#include "tool/crafted_game.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/tool_run.h"
@@ -12,7 +12,7 @@
 namespace vd {
 namespace {
 
-using test::CraftedGame;
+using test::GameBuilder;
 using test::Json;
 using test::ParseJson;
 using test::TempDir;
@@ -137,7 +137,7 @@ TEST_F(ShowNewGame, JsonGivesBackTheSquadronsInFlight) {
 
 TEST(Show, StoredBytesReachTheTerminalSafely) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   // Names get the game's own safe-name rule (control bytes become blanks, trimmed at the end);
   // other stored texts show control bytes as '?'.
   StoreField(g.empires[0].playerName, "R\xC9\xCD\xBB\x1b[31m\"q\\");
@@ -185,7 +185,7 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
 
 TEST(Show, TablesOfSquadronsAndEmpires) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.squadrons[2] = {
       .owner = 1, .distance = 4, .destination = 3, .speed = 4, .ships = {0, 5, 1, 0, 0, 0, 0}};
   g.squadrons[40] = {
@@ -229,14 +229,14 @@ TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
   };
   const std::vector<Case> cases = {
       {"", 4, "file sizes"},
-      {CraftedGame::Config("3", "2"), 3, "configuration"},
-      {CraftedGame::Config("6", "2"), 6, "configuration"},  // records past the end read as zeros
+      {GameBuilder::Config("3", "2"), 3, "configuration"},
+      {GameBuilder::Config("6", "2"), 6, "configuration"},  // records past the end read as zeros
       {"too\r\nshort\r\n", 4, "file sizes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
     TempDir dir;
-    CraftedGame g = CraftedGame::Small();
+    GameBuilder g = GameBuilder::Small();
     g.config = c.config;
     g.WriteTo(dir.Path());
     const Json json = ParseJson(Tool({"show", dir.Path(), "systems", "--json"}).out);
@@ -250,10 +250,10 @@ TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
 
 TEST(Show, ConfigOptionNamesTheConfiguration) {
   TempDir dir;
-  CraftedGame g = CraftedGame::Small();
+  GameBuilder g = GameBuilder::Small();
   g.config.clear();
   g.WriteTo(dir.Path());
-  test::WriteFile(dir / "other.cfg", CraftedGame::Config("2", "1"));
+  test::WriteFile(dir / "other.cfg", GameBuilder::Config("2", "1"));
   const Json json =
       ParseJson(Tool({"show", dir.Path(), "empires", "--json", "--config", dir / "OTHER.CFG"}).out);
   EXPECT_EQ(json["counts"]["systems"].number, 2);
@@ -262,7 +262,7 @@ TEST(Show, ConfigOptionNamesTheConfiguration) {
 
 TEST(Show, BadRequests) {
   TempDir dir;
-  CraftedGame::Small().WriteTo(dir.Path());
+  GameBuilder::Small().WriteTo(dir.Path());
   struct Case {
     std::vector<std::string> args;
     int status;

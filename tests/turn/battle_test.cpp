@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "turn/turn_fixture.h"
 
 namespace vd {
 namespace {
 
 using test::Flight;
-using test::MessageBytes;
-using test::NamedEmpire;
-using test::OwnedPlanet;
+using test::MakeEmpire;
+using test::MakeMessage;
+using test::MakePlanet;
 
 const std::string kAlpha = "Alpha" + std::string(20, ' ');  // the attacker's 25-byte name
 
@@ -19,8 +21,8 @@ class Battle : public ::testing::Test {
  protected:
   vd::Run& Start(int16_t colour = 1) {
     vd::Run& run = game.Start(10, 3, colour);
-    game.Put(1, NamedEmpire("Ann", "Alpha"));
-    Empire bravo = NamedEmpire("Bob", "Bravo");
+    game.Put(1, MakeEmpire("Ann", "Alpha"));
+    Empire bravo = MakeEmpire("Bob", "Bravo");
     bravo.shortRangeCount = 5;
     bravo.midRangeCount = 6;
     bravo.longRangeCount = 7;
@@ -42,7 +44,7 @@ class Battle : public ::testing::Test {
 TEST_F(Battle, AnEmptyUnownedSystemFallsWithoutARound) {
   Start();
   game.random.Script({0.9f, 0.1f, 0.5f});  // the attackers' damage, one draw per ship
-  Planet planet = OwnedPlanet(0, 100);
+  Planet planet = MakePlanet(0, 100);
   planet.yieldFactor = 2;
   planet.shortRange = 1;
   planet.midRange = -1;
@@ -56,7 +58,7 @@ TEST_F(Battle, AnEmptyUnownedSystemFallsWithoutARound) {
   EXPECT_EQ(game.console.Log(),
             "{colour 12}    Battle!{colour 4} System # 7 was captured by " + kAlpha + "\n");
   EXPECT_EQ(game.File("Today.Vda"), "@X0A System # 7 was captured by " + kAlpha + "@X0B\r\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 7"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You captured system # 7").Encode());
   EXPECT_EQ(game.File("Empire.vda"), empires);
   Planet captured = planet;
   captured.owner = 1;
@@ -86,7 +88,7 @@ TEST_F(Battle, CaptureLowersPopulationAndYieldFactor) {
     game = test::TurnFixture();
     Start();
     game.random.Script({0});
-    Planet planet = OwnedPlanet(0, c.population);
+    Planet planet = MakePlanet(0, c.population);
     planet.yieldFactor = c.yieldFactor;
     Attack(3, planet, {0, 1});
     EXPECT_EQ(game.GetPlanet(3).population, c.population2);
@@ -97,7 +99,7 @@ TEST_F(Battle, CaptureLowersPopulationAndYieldFactor) {
 TEST_F(Battle, ARepelledAttackWritesNoRecord) {
   Start();
   game.random.Script(std::vector<float>(12, 0));
-  Planet planet = OwnedPlanet(2, 500);
+  Planet planet = MakePlanet(2, 500);
   planet.ships = {0, 3, 0, 0, 0, 1};
   planet.shortRange = 1;
   game.Put(4, planet);
@@ -118,15 +120,15 @@ TEST_F(Battle, ARepelledAttackWritesNoRecord) {
   EXPECT_EQ(game.console.Log(),
             "{colour 12}    Battle!{colour 5} " + kAlpha + " was defeated at system # 4\n");
   EXPECT_EQ(game.File("Today.Vda"), " @X0C" + kAlpha + " was defeated at system # 4\r\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You were defeated at system # 4"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You were defeated at system # 4").Encode());
 }
 
 TEST_F(Battle, BothSidesEmptyTheDefenderWins) {
   Start();
-  Attack(9, OwnedPlanet(0, 10), {});
+  Attack(9, MakePlanet(0, 10), {});
   EXPECT_EQ(game.random.Drawn(), 0);
   EXPECT_EQ(game.GetPlanet(9).owner, 0);
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You were defeated at system # 9"));
+  EXPECT_EQ(game.File("Message.Vda"), MakeMessage(1, " You were defeated at system # 9").Encode());
 }
 
 TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
@@ -150,7 +152,7 @@ TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
     }
     const Empire bravoBefore = game.GetEmpire(2);
     game.random.Script(std::vector<float>(10, 0));
-    Planet planet = OwnedPlanet(2, 1000);
+    Planet planet = MakePlanet(2, 1000);
     planet.yieldFactor = 1.15f;
     planet.ships = {0, 1};
     planet.shortRange = c.shortRange;
@@ -174,28 +176,90 @@ TEST_F(Battle, CaptureFromAnEmpireTakesItsInstallations) {
     bravo.midRangeCount = c.midCount;
     bravo.longRangeCount = c.longCount;
     EXPECT_EQ(game.GetEmpire(2).Encode(), bravo.Encode());
-    EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 3") +
-                                            MessageBytes(2, " System # 3 was taken by " + kAlpha));
+    EXPECT_EQ(game.File("Message.Vda"),
+              MakeMessage(1, " You captured system # 3").Encode() +
+                  MakeMessage(2, " System # 3 was taken by " + kAlpha).Encode());
     EXPECT_EQ(game.console.Log(), "    Battle! System # 3 was captured by " + kAlpha + "\n");
   }
 }
 
 TEST_F(Battle, NamesCannotBreakLinesOrSendControlCodes) {
   Start();
-  Empire alpha = NamedEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E\x1a\x03\x07|@\x7f", 18));
+  Empire alpha = MakeEmpire("Ann", std::string("A\rB\nC\x1b[2JD\0E\x1a\x03\x07|@\x7f", 18));
   game.Put(1, alpha);
   const std::string empires = game.File("Empire.vda");
   game.random.Script(std::vector<float>(6, 0));
-  Planet planet = OwnedPlanet(2, 10);
+  Planet planet = MakePlanet(2, 10);
   planet.ships = {0, 1};
   Attack(12, planet, {0, 0, 0, 2});
 
   const std::string safe = std::string("A B C [2JD\0E   |@\x7f", 18) + std::string(7, ' ');
   EXPECT_EQ(game.File("Today.Vda"), "@X0A System # 12 was captured by " + safe + "@X0B\r\n");
   EXPECT_EQ(game.console.Text(), "    Battle! System # 12 was captured by " + safe + "\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 12") +
-                                          MessageBytes(2, " System # 12 was taken by " + safe));
+  EXPECT_EQ(game.File("Message.Vda"),
+            MakeMessage(1, " You captured system # 12").Encode() +
+                MakeMessage(2, " System # 12 was taken by " + safe).Encode());
   EXPECT_EQ(game.File("Empire.vda").substr(0, 104), empires.substr(0, 104));
+}
+
+// The run's own generator, counting its draws.
+
+// Fleets of the largest counts a record holds, drawn from the run's generator: the survivors,
+// the winner and the number of draws are those a build with the x87's own arithmetic gave.
+// Their pools reach millions and their ship indexes 196,602.
+TEST(LargestBattles, EndAsOnTheX87) {
+  using Ships = std::array<int16_t, 7>;
+  using Counts = std::array<float, 7>;
+  const struct {
+    uint32_t seed;
+    Ships attacker, defender;
+    long drawn;
+    int16_t owner;
+    Counts attackerAfter, defenderAfter;
+  } cases[] = {
+      {11,
+       {0, 32767, 32767, 32767, 32767, 32767, 32767},
+       {0, 32767, 32767, 32767, 32767, 32767, 32767},
+       1569100,
+       2,
+       {0, 0, 0, 0, 0, 0, 0},
+       {0, 16235, 16177, 16081, 16188, 16283, 16233}},
+      {12, {0, 0, 0, 0, 0, 0, 32767}, {0, 32767}, 131068, 1, {0, 0, 0, 0, 0, 0, 32381}, {}},
+      {13, {0, 32767}, {0, 0, 0, 0, 0, 0, 32767}, 131068, 2, {}, {0, 0, 0, 0, 0, 0, 32510}},
+      {14,
+       {0, 1000, 2000, 3000, 4000, 5000, 6000},
+       {0, 6000, 5000, 4000, 3000, 2000, 1000},
+       111281,
+       1,
+       {0, 840, 1654, 2511, 3352, 4191, 5037},
+       {}},
+      {15,
+       {0, 0, 0, 0, 0, 0, 32767},
+       {0, 0, 0, 0, 0, 0, 32767},
+       269902,
+       2,
+       {},
+       {0, 0, 0, 0, 0, 0, 16531}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    test::RunFixture game;
+    vd::Run& run = game.Start(10, 3);
+    game.random.ThenSeeded(c.seed);
+    run.empires.Write(1, MakeEmpire("Ann", "Alpha").Encode());
+    Planet planet = MakePlanet(2, 10);
+    planet.ships = c.defender;
+    run.planets.Write(7, planet.Encode());
+    run.squadrons.Write(2, Flight(1, 0, 7, 3, c.attacker).Encode());
+    run.arrival = {2, 1, 7};
+
+    FightBattle(run);
+
+    EXPECT_EQ(game.random.Drawn(), c.drawn);
+    EXPECT_EQ(Planet::Decode(run.planets.Read(7)).owner, c.owner);
+    EXPECT_EQ(run.attackerShips, c.attackerAfter);
+    EXPECT_EQ(run.defenderShips, c.defenderAfter);
+  }
 }
 
 }  // namespace

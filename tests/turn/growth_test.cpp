@@ -7,8 +7,8 @@
 namespace vd {
 namespace {
 
-using test::NamedEmpire;
-using test::OwnedPlanet;
+using test::MakeEmpire;
+using test::MakePlanet;
 using test::TurnFixture;
 
 struct GrowthCase {
@@ -45,9 +45,9 @@ TEST(GrowPopulations, GrowsByTheFactorAsTheGameHoldsIt) {
     SCOPED_TRACE(c.what);
     TurnFixture game;
     game.Start(1, 2);
-    game.Put(1, NamedEmpire("Eliminated", "Eliminated"));  // counts as active
-    game.Put(2, NamedEmpire("EMPTY", ""));
-    Planet planet = OwnedPlanet(c.owner, c.population);
+    game.Put(1, MakeEmpire("Eliminated", "Eliminated"));  // counts as active
+    game.Put(2, MakeEmpire("EMPTY", ""));
+    Planet planet = MakePlanet(c.owner, c.population);
     planet.growthRate = c.growthRate;
     planet.preserved[0] = 'p';
     planet.assets = 9;
@@ -63,11 +63,11 @@ TEST(GrowPopulations, GrowsByTheFactorAsTheGameHoldsIt) {
 TEST(GrowPopulations, WritesEverySystemBack) {
   TurnFixture game;
   game.Start(3, 1, 0);
-  game.Put(1, OwnedPlanet(0, 1000));
+  game.Put(1, MakePlanet(0, 1000));
   GrowPopulations(*game.run);
   // Systems 2 and 3 lie past the end of the file; writing them back lengthens it.
   EXPECT_EQ(game.File("Planet.vda"),
-            OwnedPlanet(0, 1049).Encode() + std::string(2 * Planet::kLength, '\0'));
+            MakePlanet(0, 1049).Encode() + std::string(2 * Planet::kLength, '\0'));
   EXPECT_EQ(game.console.Log(), "Calculating System Populations\n");
 }
 

@@ -9,9 +9,9 @@ namespace vd {
 namespace {
 
 using test::Flight;
-using test::MessageBytes;
-using test::NamedEmpire;
-using test::OwnedPlanet;
+using test::MakeEmpire;
+using test::MakeMessage;
+using test::MakePlanet;
 using test::TurnFixture;
 
 const std::string kAlpha = "Alpha" + std::string(20, ' ');
@@ -20,7 +20,7 @@ const std::string kBravo = "Bravo" + std::string(20, ' ');
 TEST(MoveSquadrons, SkipsFreeSlotsAndMovesTheOthers) {
   TurnFixture game;
   game.Start(2, 1);
-  game.Put(1, NamedEmpire("Ann", "Alpha"));
+  game.Put(1, MakeEmpire("Ann", "Alpha"));
   const Squadron free = Flight(0, 9, 1, 3, {0, 4});
   const Squadron negative = Flight(-1, 9, 1, 3, {0, 4});
   game.Put(1, free);
@@ -51,8 +51,8 @@ TEST(MoveSquadrons, ArrivesWhenTheDistanceLeftIsZeroOrLess) {
     SCOPED_TRACE(testing::Message() << c.distance << " - " << c.speed);
     TurnFixture game;
     game.Start(1, 1);
-    game.Put(1, NamedEmpire("Ann", "Alpha"));
-    Planet own = OwnedPlanet(1, 10);
+    game.Put(1, MakeEmpire("Ann", "Alpha"));
+    Planet own = MakePlanet(1, 10);
     own.ships = {0, 2, 0, 0, 0, 0, -4};
     game.Put(1, own);
     game.Put(1, Flight(1, c.distance, 1, c.speed, {0, 3, 0, 0, 0, 0, 1}));
@@ -74,7 +74,7 @@ TEST(MoveSquadrons, ArrivesWhenTheDistanceLeftIsZeroOrLess) {
 TEST(ReinforceSystem, AddsEachClassAndKeepsNoNegativeCount) {
   TurnFixture game;
   game.Start(1, 1);
-  Planet planet = OwnedPlanet(1);
+  Planet planet = MakePlanet(1);
   planet.ships = {0, -2, 32000, 0, 5, -32768, 7};
   game.Put(1, planet);
   game.Put(4, Flight(1, 0, 1, 1, {0, 1, 1000, 0, -10, 32767, -7}));
@@ -91,9 +91,9 @@ TEST(ReinforceSystem, AddsEachClassAndKeepsNoNegativeCount) {
 TEST(MoveSquadrons, LaterArrivalsSeeEarlierCaptures) {
   TurnFixture game;
   game.Start(5, 2);
-  game.Put(1, NamedEmpire("Ann", "Alpha"));
-  game.Put(2, NamedEmpire("Bob", "Bravo"));
-  Planet planet = OwnedPlanet(0, 1000);
+  game.Put(1, MakeEmpire("Ann", "Alpha"));
+  game.Put(2, MakeEmpire("Bob", "Bravo"));
+  Planet planet = MakePlanet(0, 1000);
   planet.yieldFactor = 1.5f;
   game.Put(5, planet);
   game.Put(1, Flight(1, 1, 5, 1, {0, 2}));
@@ -121,16 +121,17 @@ TEST(MoveSquadrons, LaterArrivalsSeeEarlierCaptures) {
                                         "@X0B\r\n"
                                         " @X0C" +
                                         kBravo + " was defeated at system # 5\r\n");
-  EXPECT_EQ(game.File("Message.Vda"), MessageBytes(1, " You captured system # 5") +
-                                          MessageBytes(2, " You were defeated at system # 5"));
+  EXPECT_EQ(game.File("Message.Vda"),
+            MakeMessage(1, " You captured system # 5").Encode() +
+                MakeMessage(2, " You were defeated at system # 5").Encode());
 }
 
 TEST(MoveSquadrons, ADestinationPastTheFileLengthensIt) {
   TurnFixture game;
   game.Start(2, 1, 0);
-  game.Put(1, NamedEmpire("Ann", "Alpha"));
-  game.Put(1, OwnedPlanet(0));
-  game.Put(2, OwnedPlanet(0));
+  game.Put(1, MakeEmpire("Ann", "Alpha"));
+  game.Put(1, MakePlanet(0));
+  game.Put(2, MakePlanet(0));
   game.Put(1, Flight(1, 2, 5, 2, {0, 1}));
   game.random.Script({0});
 

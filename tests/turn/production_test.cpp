@@ -7,8 +7,8 @@
 namespace vd {
 namespace {
 
-using test::NamedEmpire;
-using test::OwnedPlanet;
+using test::MakeEmpire;
+using test::MakePlanet;
 using test::TurnFixture;
 
 struct ProductionCase {
@@ -40,13 +40,13 @@ TEST(CalculateProduction, AddsEachStockRoundedOnItsOwn) {
     SCOPED_TRACE(c.what);
     TurnFixture game;
     game.Start(1, 1);
-    Empire empire = NamedEmpire("Ann", "Annex");
+    Empire empire = MakeEmpire("Ann", "Annex");
     empire.resource1 = c.stock1;
     empire.resource2 = c.stock2;
     empire.score = 77;
     empire.preserved = 0xAB;
     game.Put(1, empire);
-    Planet planet = OwnedPlanet(1, c.population);
+    Planet planet = MakePlanet(1, c.population);
     planet.yield1 = c.yield1;
     planet.yield2 = c.yield2;
     planet.yieldFactor = c.yieldFactor;
@@ -65,13 +65,13 @@ TEST(CalculateProduction, AddsEachStockRoundedOnItsOwn) {
 TEST(CalculateProduction, EachSystemRoundsItsOwnContribution) {
   TurnFixture game;
   game.Start(3, 2);
-  game.Put(1, NamedEmpire("Ann", "Annex"));
-  game.Put(2, NamedEmpire("Bob", "Bobland"));
-  Planet small = OwnedPlanet(1, 400);
+  game.Put(1, MakeEmpire("Ann", "Annex"));
+  game.Put(2, MakeEmpire("Bob", "Bobland"));
+  Planet small = MakePlanet(1, 400);
   small.yield1 = 100;
   game.Put(1, small);
   game.Put(2, small);
-  Planet larger = OwnedPlanet(2, 800);
+  Planet larger = MakePlanet(2, 800);
   larger.yield1 = 100;
   game.Put(3, larger);
 
@@ -84,12 +84,12 @@ TEST(CalculateProduction, EachSystemRoundsItsOwnContribution) {
 TEST(CalculateProduction, SkippedSystemsWriteNothing) {
   TurnFixture game;
   game.Start(7, 3);
-  game.Put(1, NamedEmpire("Ann", "Annex"));
-  game.Put(2, NamedEmpire("EMPTY", ""));
-  game.Put(3, NamedEmpire("Eliminated", "Eliminated"));
+  game.Put(1, MakeEmpire("Ann", "Annex"));
+  game.Put(2, MakeEmpire("EMPTY", ""));
+  game.Put(3, MakeEmpire("Eliminated", "Eliminated"));
   const std::string empires = game.File("Empire.vda");
   auto producing = [](int16_t owner) {
-    Planet p = OwnedPlanet(owner, 100000);
+    Planet p = MakePlanet(owner, 100000);
     p.yield1 = 50;
     p.yield2 = 50;
     return p;

@@ -1,0 +1,99 @@
+#include "maint/night_command_line.h"
+
+#include <charconv>
+
+#include "program_version.h"
+
+namespace vd {
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+constexpr const char* kHelp = R"(Usage: vdnight [--seed S] CONFIG
+       vdnight --help | --version
+
+Run one game month of Vorandia in the current directory, the game directory: the
+calendar, production, growth, the news roll-over, squadron movement and battles,
+reclamation of idle empires, elimination, totals, scores and the standings (or victory)
+bulletins. CONFIG is the game's configuration file, e.g. vorandia.cfg; file names are
+found in any letter case and \ works as a separator.
+
+  --seed S    draw the battles from seed S (0..4294967295) instead of the clock, so
+              the same game gives the same month again
+  --help      print this help and exit
+  --version   print the version and exit
+
+Options come before CONFIG. Run it while nobody plays. Nothing is written until the
+whole month is resolved; only one vdnight works on a game at a time.
+Exit status: 0 the month was resolved, 1 the run failed and the game is unchanged (the
+reason on standard error), 2 bad options.
+)";
+
+// A whole decimal number that fits 32 bits unsigned, nothing else.
+std::optional<uint32_t> SeedValue(const std::string& text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+NightCommandLine UsageError(std::string error) {
+  NightCommandLine line;
+  line.action = NightAction::kUsageError;
+  line.error = std::move(error);
+  return line;
+}
+
+}  // namespace
+
+NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words) {
+  NightCommandLine line;
+  size_t next = 0;
+  for (; next < words.size(); ++next) {
+    const std::string& word = words[next];
+    if (word == "--help" || word == "--version") {
+      line.action = word == "--help" ? NightAction::kHelp : NightAction::kVersion;
+      return line;
+    }
+    std::string value;
+    if (word == "--seed") {
+      if (next + 1 == words.size()) return UsageError("--seed needs a value");
+      value = words[++next];
+    } else if (word.rfind("--seed=", 0) == 0) {
+      value = word.substr(7);
+    } else {
+      break;
+    }
+    if (line.seed) return UsageError("--seed given twice");
+    line.seed = SeedValue(value);
+    if (!line.seed) {
+      return UsageError("--seed needs a whole number from 0 to 4294967295, not '" + value + "'");
+    }
+  }
+  for (size_t i = next; i < words.size(); ++i) {
+    if (i > next) line.commandTail.push_back(' ');
+    line.commandTail += words[i];
+  }
+  return line;
+}
+
+int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostream& err) {
+  switch (line.action) {
+    case NightAction::kHelp:
+      out << kHelp;
+      break;
+    case NightAction::kVersion:
+      out << "vdnight " << kProgramVersion << "\n";
+      break;
+    case NightAction::kRun:
+    case NightAction::kUsageError:
+      err << "vdnight: " << line.error << "\nTry 'vdnight --help'.\n";
+      return kUsageStatus;
+  }
+  out.flush();
+  return out ? 0 : 1;
+}
+
+}  // namespace vd

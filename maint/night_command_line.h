@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+enum class NightAction { kRun, kHelp, kVersion, kUsageError };
+
+// What vdnight's command line asks for. Only leading words that are exactly --help,
+// --version or --seed S are options; from the first other word on, the words joined by single
+// blanks are the command tail, the configuration file name as it always was.
+struct NightCommandLine {
+  NightAction action = NightAction::kRun;
+  std::optional<uint32_t> seed;  // the battles' seed; none: from the clock
+  std::string commandTail;
+  std::string error;  // what is wrong with the options (kUsageError)
+};
+
+NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words);
+
+// Prints the help, the version or the usage error and returns the exit status (0, or 2 for a
+// usage error). For a command line whose action is not kRun.
+int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostream& err);
+
+}  // namespace vd

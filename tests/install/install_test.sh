@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix as a sysop would, checks every file that lands there, then
+# starts a galaxy and runs a month with the installed programs.
+# Arguments: cmake, the source and build directories, then the emulator's words when the
+# programs are cross-built.
+set -euo pipefail
+cmake=$1
+repo=$2
+build=$3
+shift 3
+launcher=("$@")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "install: $*" >&2; exit 1; }
+
+prefix=$tmp/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" || {
+  cat "$tmp/install.log"; fail "cmake --install failed"; }
+
+doc=share/doc/vorandia-companions
+expected=(bin/vdconv bin/vdnight bin/vdtool
+  "$doc/README.md" share/man/man6/vdconv.6 share/man/man6/vdnight.6 share/man/man6/vdtool.6)
+while IFS= read -r -d '' recipe; do
+  expected+=("$doc/examples/${recipe#"$repo/contrib/"}")
+done < <(find "$repo/contrib" -type f -print0)
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) ||
+  fail "installed files differ from the expected list (< expected, > installed)"
+for program in vdnight vdconv vdtool; do
+  [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
+done
+cmp "$repo/README.md" "$prefix/$doc/README.md" || fail "README differs"
+for page in vdnight vdconv vdtool; do
+  cmp "$repo/man/$page.6" "$prefix/share/man/man6/$page.6" || fail "$page.6 differs"
+done
+
+# The installed programs, as the README and vdtool's own advice use them.
+cd "$tmp"
+made=$("${launcher[@]}" "$prefix/bin/vdtool" new game --seed 5) || fail "vdtool new failed"
+[ "$made" = "New galaxy in game: 60 systems, 10 empire slots, 5 players, seed 5
+Run a month with: cd game && vdnight vorandia.cfg" ] || fail "vdtool new said: $made"
+cd game
+"${launcher[@]}" "$prefix/bin/vdtool" check . >/dev/null || fail "vdtool check stops the new game"
+night=$("${launcher[@]}" "$prefix/bin/vdnight" vorandia.cfg) || fail "vdnight failed: $night"
+grep -qx 'Done!' <<<"$night" || fail "vdnight did not finish: $night"
+[ -f vdbull.txt ] && [ -f vdbull.ans ] || fail "no standings bulletins"
+[ "$(od -An -tx1 -N6 Date.Vda | tr -d ' \n')" = "0100b90b0100" ] ||
+  fail "Date.Vda is not January 3001, month 1"
+version=$("${launcher[@]}" "$prefix/bin/vdnight" --version)
+[ "$version" = "$("${launcher[@]}" "$prefix/bin/vdtool" --version | sed 's/^vdtool/vdnight/')" ] ||
+  fail "vdnight --version said: $version"

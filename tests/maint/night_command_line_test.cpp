@@ -1,0 +1,141 @@
+#include "maint/night_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "text/command_tail.h"
+
+namespace vd {
+namespace {
+
+struct Case {
+  std::vector<std::string> words;
+  NightAction action;
+  std::optional<uint32_t> seed;
+  std::string tailOrError;
+};
+
+const char* Name(NightAction action) {
+  switch (action) {
+    case NightAction::kRun:
+      return "run";
+    case NightAction::kHelp:
+      return "help";
+    case NightAction::kVersion:
+      return "version";
+    case NightAction::kUsageError:
+      return "usage error";
+  }
+  return "?";
+}
+
+TEST(NightCommandLine, OnlyLeadingExactOptionWordsAreOptions) {
+  const auto run = NightAction::kRun;
+  const auto bad = NightAction::kUsageError;
+  const std::vector<Case> cases = {
+      {{}, run, std::nullopt, ""},
+      {{"vd.cfg"}, run, std::nullopt, "vd.cfg"},
+      {{"my", "game.cfg"}, run, std::nullopt, "my game.cfg"},
+      {{"", "vd.cfg"}, run, std::nullopt, " vd.cfg"},
+      // Anything after the first other word is part of the file name, as it always was.
+      {{"vd.cfg", "--seed", "5"}, run, std::nullopt, "vd.cfg --seed 5"},
+      {{"vd.cfg", "--help"}, run, std::nullopt, "vd.cfg --help"},
+      {{"--HELP"}, run, std::nullopt, "--HELP"},
+      {{"-h"}, run, std::nullopt, "-h"},
+      {{"--help=1"}, run, std::nullopt, "--help=1"},
+      {{"--seeds", "1"}, run, std::nullopt, "--seeds 1"},
+      {{"--"}, run, std::nullopt, "--"},
+      {{"--help"}, NightAction::kHelp, std::nullopt, ""},
+      {{"--version"}, NightAction::kVersion, std::nullopt, ""},
+      {{"--help", "vd.cfg"}, NightAction::kHelp, std::nullopt, ""},
+      {{"--seed", "7", "--version"}, NightAction::kVersion, 7u, ""},
+      {{"--seed", "42", "vd.cfg"}, run, 42u, "vd.cfg"},
+      {{"--seed=42", "vd.cfg"}, run, 42u, "vd.cfg"},
+      {{"--seed", "0"}, run, 0u, ""},
+      {{"--seed", "4294967295", "a", "b"}, run, 4294967295u, "a b"},
+      {{"--seed", "007", "vd.cfg"}, run, 7u, "vd.cfg"},
+      {{"--seed", "--help"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not '--help'"},
+      {{"--seed"}, bad, std::nullopt, "--seed needs a value"},
+      {{"--seed", "4294967296"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+      {{"--seed", "-1"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed", "+1"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not '+1'"},
+      {{"--seed", "12x"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not '12x'"},
+      {{"--seed", " 1"},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not ' 1'"},
+      {{"--seed", ""},
+       bad,
+       std::nullopt,
+       "--seed needs a whole number from 0 to 4294967295, not ''"},
+      {{"--seed="}, bad, std::nullopt, "--seed needs a whole number from 0 to 4294967295, not ''"},
+      {{"--seed", "1", "--seed", "1"}, bad, std::nullopt, "--seed given twice"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.words) shown += "[" + word + "]";
+    SCOPED_TRACE(shown);
+    const NightCommandLine line = ParseNightCommandLine(c.words);
+    EXPECT_STREQ(Name(line.action), Name(c.action));
+    if (c.action == bad) {
+      EXPECT_EQ(line.error, c.tailOrError);
+      continue;
+    }
+    EXPECT_EQ(line.seed, c.seed);
+    EXPECT_EQ(line.commandTail, c.tailOrError);
+    if (c.action == run && !c.seed) {
+      // Without options the tail is the one the program has always seen.
+      std::vector<std::string> argv = {"vdnight"};
+      argv.insert(argv.end(), c.words.begin(), c.words.end());
+      std::vector<char*> pointers;
+      for (std::string& arg : argv) pointers.push_back(arg.data());
+      EXPECT_EQ(line.commandTail, CommandTail(static_cast<int>(pointers.size()), pointers.data()));
+    }
+  }
+}
+
+TEST(NightCommandLine, AnswersGoToTheirStreamsWithTheirStatus) {
+  struct Answer {
+    std::vector<std::string> words;
+    int status;
+    std::string outStart;
+    std::string err;
+  };
+  const std::vector<Answer> answers = {
+      {{"--help"}, 0, "Usage: vdnight [--seed S] CONFIG\n", ""},
+      {{"--version"}, 0, "vdnight ", ""},
+      {{"--seed", "x"},
+       2,
+       "",
+       "vdnight: --seed needs a whole number from 0 to 4294967295, not 'x'\n"
+       "Try 'vdnight --help'.\n"},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.words[0]);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(AnswerNightOption(ParseNightCommandLine(a.words), out, err), a.status);
+    EXPECT_EQ(out.str().substr(0, a.outStart.size()), a.outStart);
+    EXPECT_EQ(out.str().empty(), a.outStart.empty());
+    EXPECT_EQ(err.str(), a.err);
+  }
+}
+
+}  // namespace
+}  // namespace vd

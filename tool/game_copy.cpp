@@ -1,0 +1,163 @@
+#include "tool/game_copy.h"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "game/config.h"
+#include "game/records.h"
+#include "game/store.h"
+#include "platform/paths.h"
+#include "tool/new_game.h"
+
+namespace vd {
+
+namespace {
+
+bool IsAbsolute(const std::string& name) {
+  return !name.empty() && (name[0] == '/' || name[0] == '\\');
+}
+
+// Every directory above `path` in the copy (the current directory and "/" are always there).
+void AddDirectoriesAbove(MemoryFs& fs, const std::string& path) {
+  for (std::string d = DirectoryOf(path); d != "." && d != "/" && d != ".."; d = DirectoryOf(d)) {
+    fs.AddDirectory(d);
+  }
+  // "../x" names a directory beside the game's; ".." itself must exist for it to resolve.
+  if (path.rfind("..", 0) == 0) fs.AddDirectory("..");
+}
+
+// Where a name vdnight resolves in the game directory lives on the disk, and in the copy.
+struct Placed {
+  std::string diskPath;
+  std::string copyPath;
+  bool directoryExists = false;
+};
+
+Placed Place(Fs& disk, const std::string& gameDir, const std::string& name) {
+  Placed placed;
+  if (IsAbsolute(name)) {
+    const ResolvedPath resolved = ResolvePath(disk, name);
+    placed.diskPath = placed.copyPath = resolved.path;
+    placed.directoryExists = resolved.directoryExists;
+    return placed;
+  }
+  const std::string prefix = ResolvePath(disk, gameDir).path + "/";
+  const ResolvedPath resolved = ResolvePath(disk, gameDir + "/" + name);
+  placed.diskPath = resolved.path;
+  placed.copyPath =
+      resolved.path.rfind(prefix, 0) == 0 ? resolved.path.substr(prefix.size()) : resolved.path;
+  placed.directoryExists = resolved.directoryExists;
+  return placed;
+}
+
+// A file vdnight may write outside the game files (a bulletin, a journaled path): its
+// directories, and what stands at its place when that is a directory.
+void MirrorPlace(Fs& disk, MemoryFs& copy, const std::string& gameDir, const std::string& name) {
+  if (name.empty()) return;
+  const Placed placed = Place(disk, gameDir, name);
+  if (!placed.directoryExists) return;
+  AddDirectoriesAbove(copy, placed.copyPath);
+  const EntryKind kind = disk.Kind(placed.diskPath);
+  if (kind == EntryKind::kDirectory) {
+    copy.AddDirectory(placed.copyPath);
+  } else if (kind == EntryKind::kFile && copy.Kind(placed.copyPath) == EntryKind::kMissing) {
+    copy.AddFile(placed.copyPath, disk.Read(placed.diskPath));
+  }
+}
+
+bool IsGameFile(const std::string& entry) {
+  static const std::array<const char*, 7> kNames = {
+      kEmpireFile, kPlanetFile, kSquadronFile, kDateFile, kMessageFile, kTodayFile, kYesterdayFile};
+  for (const char* name : kNames) {
+    if (SameIgnoringCase(entry, name)) return true;
+  }
+  return false;
+}
+
+// The full path, without "." and ".." steps or a trailing separator.
+std::string Normal(const std::string& path) {
+  std::string full = std::filesystem::absolute(path).lexically_normal().string();
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
+// The configuration, and how vdnight started in the game directory names it: by its own name
+// when it lies there, else by its full path.
+void CopyConfig(Fs& disk, GameCopy& copy, const std::optional<std::string>& config) {
+  std::string found;
+  if (config) {
+    copy.configName = *config;
+    const ResolvedPath resolved = ResolvePath(disk, *config);
+    if (resolved.directoryExists && disk.Kind(resolved.path) == EntryKind::kFile) {
+      found = resolved.path;
+    }
+  } else {
+    copy.configName = copy.dir + "/" + kConfigFile;
+    const ResolvedPath resolved = ResolvePath(disk, copy.configName);
+    if (resolved.directoryExists && disk.Kind(resolved.path) == EntryKind::kFile) {
+      found = resolved.path;
+    }
+  }
+  if (found.empty()) {
+    copy.commandTail = config ? Normal(*config) : kConfigFile;
+    if (config) MirrorPlace(disk, copy.fs, copy.dir, copy.commandTail);
+    return;
+  }
+  copy.configName = found;
+  copy.configFound = true;
+  const std::filesystem::path full = Normal(found);
+  if (full.parent_path() == std::filesystem::path(Normal(copy.dir))) {
+    copy.configPath = BaseName(found);
+  } else {
+    copy.configPath = full.string();
+    AddDirectoriesAbove(copy.fs, copy.configPath);
+  }
+  copy.commandTail = copy.configPath;
+  copy.fs.AddFile(copy.configPath, disk.Read(found));
+}
+
+}  // namespace
+
+GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
+  if (disk.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
+  GameCopy copy;
+  copy.dir = dir;
+  {
+    const auto lock = disk.LockDirectory(dir);
+    for (const std::string& entry : disk.List(dir)) {
+      if (!IsGameFile(entry) && entry != GameStore::kJournalName) continue;
+      const std::string path = dir + "/" + entry;
+      if (disk.Kind(path) == EntryKind::kFile) copy.fs.AddFile(entry, disk.Read(path));
+    }
+    CopyConfig(disk, copy, config);
+    if (copy.configFound) {
+      try {
+        const Config parsed = ParseConfig(copy.fs.Read(copy.configPath));
+        MirrorPlace(disk, copy.fs, dir, parsed.plainName);
+        MirrorPlace(disk, copy.fs, dir, parsed.ansiName);
+      } catch (const Failure&) {
+        // vdnight stops reading the configuration before any bulletin matters.
+      }
+    }
+    if (copy.fs.Kind(GameStore::kJournalName) == EntryKind::kFile) {
+      copy.interruptedRun = true;
+      std::map<std::string, JournalEntry> entries;
+      if (DecodeJournal(copy.fs.Read(GameStore::kJournalName), entries)) {
+        for (const auto& [path, entry] : entries) MirrorPlace(disk, copy.fs, dir, path);
+      }
+    }
+  }
+  if (copy.interruptedRun) {
+    try {
+      GameStore store(copy.fs, ".", nullptr);
+      store.Begin();
+    } catch (const Failure& failure) {
+      copy.rollbackFailure = failure;
+    }
+  }
+  return copy;
+}
+
+}  // namespace vd

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/memory_fs.h"
+
+namespace vd {
+
+// What show, check and rehearse say when the game directory holds a journal.
+inline constexpr const char* kInterruptedRunNote =
+    "an interrupted run will be rolled back by the next vdnight";
+
+// A game directory copied into memory as the next vdnight will find it: the game files, the
+// configuration, the directories the bulletins go to, and a journal left by an interrupted run,
+// already rolled back here the way vdnight rolls it back at start-up. Nothing on disk changes.
+struct GameCopy {
+  MemoryFs fs;      // the game directory is fs's current directory, as for vdnight
+  std::string dir;  // the directory as given, for messages
+
+  // The configuration: as given (or DIR/vorandia.cfg), as spelt on the disk when found.
+  std::string configName;
+  bool configFound = false;
+  std::string configPath;   // in fs, when found
+  std::string commandTail;  // vdnight's argument naming it, run in the game directory
+
+  bool interruptedRun = false;             // a journal was there
+  std::optional<Failure> rollbackFailure;  // the roll-back failed: vdnight would stop at start-up
+};
+
+// Reads the game in `dir` with `config` (relative names from the current directory; default
+// DIR/vorandia.cfg). The directory lock is held only while reading, so the copy is never half of
+// one month and half of the next; "Permission denied" when a vdnight runs on the game. Throws
+// std::runtime_error when `dir` is no directory.
+GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
+
+}  // namespace vd

@@ -1,0 +1,71 @@
+#include "tool/rehearsal.h"
+
+#include "maint/maintenance.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/random.h"
+#include "text/failure_line.h"
+#include "tool/game_dir.h"
+
+namespace vd {
+
+namespace {
+
+RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
+  RehearsedMonth month;
+  month.seed = seed;
+  RecordingConsole console;
+  SeededRandom random(seed);
+  try {
+    month.status = RunMaintenance(copy.fs, console, random, copy.commandTail);
+  } catch (const Failure& failure) {
+    // As vdnight's main() reports it: an open console line is ended first.
+    if (console.Column() > 1) console.WriteLine("");
+    month.status = 1;
+    month.failureLine = FailureLine(failure, "VDNIGHT");
+  }
+  month.console = console.Text();
+  const std::string today = FindInDir(copy.fs, ".", kTodayFile);
+  if (!today.empty()) month.news = copy.fs.Read(today);
+  const std::string date = FindInDir(copy.fs, ".", kDateFile);
+  if (!date.empty()) month.date = GameDate::Decode(copy.fs.Read(date).substr(0, GameDate::kLength));
+  return month;
+}
+
+Config RankingConfig(const GameDir& game) {
+  if (game.config) return *game.config;
+  Config config;
+  config.numEmpires = static_cast<float>(game.empiresInFile);
+  return config;
+}
+
+}  // namespace
+
+Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed) {
+  Rehearsal rehearsal;
+  rehearsal.before = LoadGame(copy).empires;
+  for (int k = 0; k < months; ++k) {
+    rehearsal.months.push_back(RunMonth(copy, seed + static_cast<uint32_t>(k)));
+    rehearsal.status = rehearsal.months.back().status;
+    if (rehearsal.status != 0) break;
+  }
+  const GameDir after = LoadGame(copy);
+  rehearsal.after = after.empires;
+  rehearsal.standings = RankStandings(copy.fs, RankingConfig(after), false);
+  return rehearsal;
+}
+
+int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream&) {
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  const uint32_t seed = command.rehearseSeed ? *command.rehearseSeed : ClockSeed();
+  const Rehearsal rehearsal = Rehearse(copy, command.months, seed);
+  if (command.json) {
+    PrintRehearsalJson(copy, rehearsal, out);
+  } else {
+    PrintRehearsal(copy, rehearsal, out);
+  }
+  return rehearsal.status;
+}
+
+}  // namespace vd

@@ -1,0 +1,100 @@
+#include "tool/standings.h"
+
+#include "game/run.h"
+#include "game/store.h"
+#include "platform/console.h"
+#include "platform/random.h"
+#include "standings/standings_table.h"
+#include "text/text_functions.h"
+#include "tool/describe.h"
+#include "tool/game_copy.h"
+#include "tool/game_dir.h"
+#include "tool/name_text.h"
+#include "tool/table.h"
+
+namespace vd {
+
+namespace {
+
+constexpr size_t kBulletinRows = 10;
+
+}  // namespace
+
+Standings RankStandings(Fs& fs, const Config& config, bool all) {
+  // The bulletin's own code reads the records through a run that is never committed.
+  GameStore store(fs, ".", nullptr);
+  RecordingConsole console;
+  SeededRandom random(0);
+  Run run(config, store, console, random);
+  std::vector<StandingsRow> rows = BuildStandingsTable(run);
+  const size_t listed = all || rows.size() < kBulletinRows ? rows.size() : kBulletinRows;
+  SortStandings(rows, listed);
+
+  Standings standings;
+  standings.live = static_cast<long>(rows.size());
+  standings.date = GameDate::Decode(store.OpenRecords(kDateFile, GameDate::kLength).Read(1));
+  for (size_t i = 0; i < listed; ++i) {
+    StandingsEntry entry;
+    entry.rank = static_cast<long>(i + 1);
+    entry.number = std::stol(rows[i].number);
+    ReadEmpire(run, entry.number);
+    entry.empire = run.empire;
+    standings.rows.push_back(entry);
+  }
+  return standings;
+}
+
+std::string GameDateText(const GameDate& date) {
+  const std::string name = MonthName(date.month);
+  if (name.empty())
+    return "month " + std::to_string(date.month) + " of " + std::to_string(date.year);
+  return name + " " + std::to_string(date.year);
+}
+
+void PrintStandingsTable(const Standings& standings, std::ostream& out) {
+  using Align = TextTable::Align;
+  TextTable table({{"Rank"},
+                   {"#"},
+                   {"Empire", Align::kLeft},
+                   {"Player", Align::kLeft},
+                   {"Systems"},
+                   {"Score"}});
+  for (const StandingsEntry& row : standings.rows) {
+    table.AddRow({std::to_string(row.rank), std::to_string(row.number),
+                  DisplayName(FieldText(row.empire.empireName)),
+                  DisplayName(FieldText(row.empire.playerName)),
+                  std::to_string(row.empire.systemCount), std::to_string(row.empire.score)});
+  }
+  out << "Standings, " << GameDateText(standings.date) << ": " << standings.rows.size() << " of "
+      << standings.live << " live empires\n";
+  if (!table.Empty()) table.Print(out);
+}
+
+int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  if (copy.interruptedRun) err << "vdtool: " << kInterruptedRunNote << "\n";
+  const GameDir game = LoadGame(copy);
+  if (command.config && !game.configFound) {
+    err << "vdtool: no configuration file " << *command.config << "\n";
+    return 1;
+  }
+  // Without a configuration that reads, the empires the file holds.
+  Config config;
+  if (game.config) {
+    config = *game.config;
+  } else {
+    config.numEmpires = static_cast<float>(game.empiresInFile);
+  }
+  const Standings standings = RankStandings(copy.fs, config, command.all);
+  if (command.json) {
+    out << StandingsJson(standings);
+  } else if (command.html) {
+    out << StandingsHtml(standings);
+  } else {
+    PrintStandingsTable(standings, out);
+  }
+  return 0;
+}
+
+}  // namespace vd

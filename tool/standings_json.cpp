@@ -1,0 +1,39 @@
+#include "text/text_functions.h"
+#include "tool/describe.h"
+#include "tool/json.h"
+#include "tool/name_text.h"
+#include "tool/standings.h"
+
+namespace vd {
+
+std::string GameDateJson(const GameDate& date) {
+  return JsonObject()
+      .Int("month", date.month)
+      .Plain("monthName", MonthName(date.month))
+      .Int("year", date.year)
+      .Int("monthsRun", date.monthsRun)
+      .Str();
+}
+
+std::string StandingsRowsJson(const Standings& standings, int indent) {
+  std::vector<std::string> rows;
+  for (const StandingsEntry& row : standings.rows) {
+    rows.push_back(JsonObject()
+                       .Int("rank", row.rank)
+                       .Int("number", row.number)
+                       .Raw("name", JsonName(FieldText(row.empire.empireName)))
+                       .Raw("player", JsonName(FieldText(row.empire.playerName)))
+                       .Int("systems", row.empire.systemCount)
+                       .Int("score", row.empire.score)
+                       .Str());
+  }
+  return JsonLines(rows, indent);
+}
+
+std::string StandingsJson(const Standings& standings) {
+  return "{\n  \"game\": \"Vorandia\",\n  \"date\": " + GameDateJson(standings.date) +
+         ",\n  \"liveEmpires\": " + std::to_string(standings.live) +
+         ",\n  \"standings\": " + StandingsRowsJson(standings, 2) + "\n}\n";
+}
+
+}  // namespace vd

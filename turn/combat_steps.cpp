@@ -1,0 +1,106 @@
+#include "turn/combat_steps.h"
+
+#include "text/extended.h"
+
+namespace vd::combat {
+
+namespace {
+
+// The first class whose share of the running total holds R; the same code for Extended and for
+// whole numbers, whose sums and comparisons are then exact.
+template <typename Number>
+int FirstClassHolding(const std::array<Number, 7>& target, const Number& r) {
+  Number below = 0;
+  for (int c = 1; c <= 6; ++c) {
+    const Number upTo = below + target[c];
+    if (c == 1 ? target[1] >= r : (below < r && r <= upTo)) return c;
+    below = upTo;
+  }
+  // Only negative counts (written by something else) leave no class holding R; the first class
+  // that still has a ship takes the hit so the volley keeps destroying ships.
+  for (int c = 1; c <= 6; ++c) {
+    if (target[c] >= 1) return c;
+  }
+  return 1;
+}
+
+Extended Sum(const std::array<Extended, 7>& side) {
+  Extended total = 0;
+  for (int c = 1; c <= 6; ++c) total = total + side[c];
+  return total;
+}
+
+std::array<Extended, 7> Widened(const Side& side) {
+  std::array<Extended, 7> wide;
+  for (int c = 0; c <= 6; ++c) wide[c] = static_cast<Extended>(side[c]);
+  return wide;
+}
+
+// The counts as whole numbers, when each is one within kShipLimit.
+bool WholeCounts(const Side& side, std::array<int32_t, 7>& whole) {
+  for (int c = 1; c <= 6; ++c) {
+    if (!IsWholeWithin(side[c], kShipLimit)) return false;
+    whole[c] = static_cast<int32_t>(side[c]);
+  }
+  whole[0] = 0;
+  return true;
+}
+
+int32_t Sum(const std::array<int32_t, 7>& side) {
+  int32_t total = 0;
+  for (int c = 1; c <= 6; ++c) total += side[c];
+  return total;
+}
+
+}  // namespace
+
+float AddShipDamageExtended(float pool, float strength, float r) {
+  const Extended s = static_cast<Extended>(strength);
+  const Extended hit = s + Floor((s - 1) * static_cast<Extended>(r) + 1);
+  return static_cast<float>(static_cast<Extended>(pool) + hit);
+}
+
+int ClassHitExtended(const Side& target, float r) {
+  const std::array<Extended, 7> wide = Widened(target);
+  const float index = static_cast<float>(Floor((Sum(wide) - 1) * static_cast<Extended>(r) + 1));
+  return FirstClassHolding(wide, static_cast<Extended>(index));
+}
+
+float LoseShipExtended(float count) {
+  float left = static_cast<float>(Floor(static_cast<Extended>(count) - 1));
+  if (left < 1) left = 0;
+  return left;
+}
+
+float PayHullExtended(float pool, float hull) {
+  return static_cast<float>(Floor(static_cast<Extended>(pool) - static_cast<Extended>(hull)));
+}
+
+bool TotalBelowOneExtended(const Side& ships) { return Sum(Widened(ships)) < 1; }
+
+float FloorOfScaledDrawExtended(int32_t m, float r) {
+  return static_cast<float>(Floor(Extended(m) * static_cast<Extended>(r) + 1));
+}
+
+int ClassHit(const Side& target, float r) {
+  std::array<int32_t, 7> whole;
+  if (IsDraw(r) && WholeCounts(target, whole)) {
+    const int32_t total = Sum(whole);
+    // A total below 1 (negative counts) would scale the draw by a negative number.
+    if (total >= 1) return FirstClassHolding(whole, FloorOfScaledDraw(total - 1, r));
+  }
+  return ClassHitExtended(target, r);
+}
+
+int16_t StoredCount(float count, const char* place) {
+  if (IsWholeWithin(count, 32767)) return static_cast<int16_t>(count);
+  return ToInt16(Extended(count), place);
+}
+
+bool TotalBelowOne(const Side& ships) {
+  std::array<int32_t, 7> whole;
+  if (WholeCounts(ships, whole)) return Sum(whole) < 1;
+  return TotalBelowOneExtended(ships);
+}
+
+}  // namespace vd::combat
