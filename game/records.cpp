@@ -2,75 +2,78 @@
 
 #include <cstring>
 
+#include "game/record_layout.h"
+
 namespace vd {
 
 namespace {
 
-// Little-endian field access at fixed offsets of a record's bytes.
-class Writer {
- public:
-  explicit Writer(int length) : bytes_(static_cast<size_t>(length), '\0') {}
-  void I16(size_t at, int16_t v) { U(at, static_cast<uint16_t>(v), 2); }
-  void I32(size_t at, int32_t v) { U(at, static_cast<uint32_t>(v), 4); }
-  void F32(size_t at, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    U(at, bits, 4);
-  }
-  void Byte(size_t at, uint8_t v) { bytes_[at] = static_cast<char>(v); }
-  template <size_t N>
-  void Chars(size_t at, const std::array<char, N>& v) {
-    std::memcpy(&bytes_[at], v.data(), N);
-  }
-  void Ships(size_t at, const std::array<int16_t, 7>& ships) {
-    for (size_t c = 1; c <= 6; ++c) I16(at + 2 * (c - 1), ships[c]);
-  }
-  std::string Take() { return std::move(bytes_); }
+using layout::Field;
+using layout::Ships;
 
- private:
-  void U(size_t at, uint32_t v, int n) {
-    for (int i = 0; i < n; ++i)
-      bytes_[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-  }
-  std::string bytes_;
-};
+// Each record type's fields, at their offsets.
+constexpr auto kEmpireFields = std::make_tuple(
+    Field<Empire, int16_t>{0, &Empire::lastPlayed},
+    Field<Empire, std::array<char, 32>>{2, &Empire::playerName},
+    Field<Empire, std::array<char, 25>>{34, &Empire::empireName},
+    Field<Empire, float>{59, &Empire::rating}, Field<Empire, int32_t>{63, &Empire::population},
+    Field<Empire, int16_t>{67, &Empire::systemCount},
+    Field<Empire, int16_t>{69, &Empire::dailyAllowance},
+    Field<Empire, float>{71, &Empire::resource1}, Field<Empire, float>{75, &Empire::resource2},
+    Field<Empire, Ships>{79, &Empire::ships}, Field<Empire, int16_t>{91, &Empire::shortRangeCount},
+    Field<Empire, int16_t>{93, &Empire::midRangeCount},
+    Field<Empire, int16_t>{95, &Empire::longRangeCount},
+    Field<Empire, int16_t>{97, &Empire::assetTotal}, Field<Empire, int32_t>{99, &Empire::score},
+    Field<Empire, uint8_t>{103, &Empire::preserved});
 
-class Reader {
- public:
-  Reader(const std::string& bytes, int length) : bytes_(bytes), length_(length) {}
-  int16_t I16(size_t at) const { return static_cast<int16_t>(U(at, 2)); }
-  int32_t I32(size_t at) const { return static_cast<int32_t>(U(at, 4)); }
-  float F32(size_t at) const {
-    const uint32_t bits = U(at, 4);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  uint8_t Byte(size_t at) const { return static_cast<uint8_t>(At(at)); }
-  template <size_t N>
-  void Chars(size_t at, std::array<char, N>& v) const {
-    for (size_t i = 0; i < N; ++i) v[i] = At(at + i);
-  }
-  void Ships(size_t at, std::array<int16_t, 7>& ships) const {
-    ships[0] = 0;
-    for (size_t c = 1; c <= 6; ++c) ships[c] = I16(at + 2 * (c - 1));
-  }
+constexpr auto kPlanetFields = std::make_tuple(
+    Field<Planet, std::array<char, 24>>{0, &Planet::preserved},
+    Field<Planet, int16_t>{24, &Planet::owner}, Field<Planet, int32_t>{26, &Planet::population},
+    Field<Planet, int32_t>{30, &Planet::growthRate}, Field<Planet, float>{34, &Planet::yield1},
+    Field<Planet, float>{38, &Planet::yield2}, Field<Planet, float>{42, &Planet::yieldFactor},
+    Field<Planet, Ships>{46, &Planet::ships}, Field<Planet, int16_t>{58, &Planet::shortRange},
+    Field<Planet, int16_t>{60, &Planet::midRange}, Field<Planet, int16_t>{62, &Planet::longRange},
+    Field<Planet, int16_t>{64, &Planet::assets});
 
- private:
-  // Bytes past the end of a short record read as zero.
-  char At(size_t at) const {
-    return at < bytes_.size() && at < static_cast<size_t>(length_) ? bytes_[at] : '\0';
+constexpr auto kSquadronFields = std::make_tuple(
+    Field<Squadron, int16_t>{0, &Squadron::owner}, Field<Squadron, int16_t>{2, &Squadron::distance},
+    Field<Squadron, int16_t>{4, &Squadron::destination},
+    Field<Squadron, int16_t>{6, &Squadron::speed}, Field<Squadron, Ships>{8, &Squadron::ships});
+
+constexpr auto kDateFields = std::make_tuple(Field<GameDate, int16_t>{0, &GameDate::month},
+                                             Field<GameDate, int16_t>{2, &GameDate::year},
+                                             Field<GameDate, int16_t>{4, &GameDate::monthsRun});
+
+constexpr auto kMessageFields = std::make_tuple(
+    Field<Message, int16_t>{0, &Message::from}, Field<Message, int16_t>{2, &Message::to},
+    Field<Message, std::array<char, 80>>{4, &Message::text});
+
+static_assert(layout::CoversExactly(kEmpireFields, Empire::kLength));
+static_assert(layout::CoversExactly(kPlanetFields, Planet::kLength));
+static_assert(layout::CoversExactly(kSquadronFields, Squadron::kLength));
+static_assert(layout::CoversExactly(kDateFields, GameDate::kLength));
+static_assert(layout::CoversExactly(kMessageFields, Message::kLength));
+
+template <class R, class Layout>
+std::string EncodeRecord(const Layout& fields, const R& record) {
+  std::string bytes(static_cast<size_t>(R::kLength), '\0');
+  layout::EncodeFields(fields, record, bytes.data());
+  return bytes;
+}
+
+// Bytes past the end of a short record read as zero.
+template <class R, class Layout>
+R DecodeRecord(const Layout& fields, const char* bytes, size_t size) {
+  R record;
+  if (size >= static_cast<size_t>(R::kLength)) {
+    layout::DecodeFields(fields, record, bytes);
+  } else {
+    std::array<char, R::kLength> full{};
+    std::memcpy(full.data(), bytes, size);
+    layout::DecodeFields(fields, record, full.data());
   }
-  uint32_t U(size_t at, int n) const {
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) {
-      v |= static_cast<uint32_t>(static_cast<uint8_t>(At(at + static_cast<size_t>(i)))) << (8 * i);
-    }
-    return v;
-  }
-  const std::string& bytes_;
-  int length_;
-};
+  return record;
+}
 
 template <size_t N>
 bool StartsWith(const std::array<char, N>& field, const char* prefix) {
@@ -80,134 +83,23 @@ bool StartsWith(const std::array<char, N>& field, const char* prefix) {
 
 }  // namespace
 
-std::string Empire::Encode() const {
-  Writer w(kLength);
-  w.I16(0, lastPlayed);
-  w.Chars(2, playerName);
-  w.Chars(34, empireName);
-  w.F32(59, rating);
-  w.I32(63, population);
-  w.I16(67, systemCount);
-  w.I16(69, dailyAllowance);
-  w.F32(71, resource1);
-  w.F32(75, resource2);
-  w.Ships(79, ships);
-  w.I16(91, shortRangeCount);
-  w.I16(93, midRangeCount);
-  w.I16(95, longRangeCount);
-  w.I16(97, assetTotal);
-  w.I32(99, score);
-  w.Byte(103, preserved);
-  return w.Take();
-}
+#define VD_RECORD_CODEC(Type, fields)                                                \
+  std::string Type::Encode() const { return EncodeRecord(fields, *this); }           \
+  void Type::EncodeTo(char* out) const { layout::EncodeFields(fields, *this, out); } \
+  Type Type::Decode(const std::string& bytes) {                                      \
+    return DecodeRecord<Type>(fields, bytes.data(), bytes.size());                   \
+  }                                                                                  \
+  Type Type::DecodeFrom(const char* bytes, size_t size) {                            \
+    return DecodeRecord<Type>(fields, bytes, size);                                  \
+  }
 
-Empire Empire::Decode(const std::string& bytes) {
-  const Reader r(bytes, kLength);
-  Empire e;
-  e.lastPlayed = r.I16(0);
-  r.Chars(2, e.playerName);
-  r.Chars(34, e.empireName);
-  e.rating = r.F32(59);
-  e.population = r.I32(63);
-  e.systemCount = r.I16(67);
-  e.dailyAllowance = r.I16(69);
-  e.resource1 = r.F32(71);
-  e.resource2 = r.F32(75);
-  r.Ships(79, e.ships);
-  e.shortRangeCount = r.I16(91);
-  e.midRangeCount = r.I16(93);
-  e.longRangeCount = r.I16(95);
-  e.assetTotal = r.I16(97);
-  e.score = r.I32(99);
-  e.preserved = r.Byte(103);
-  return e;
-}
+VD_RECORD_CODEC(Empire, kEmpireFields)
+VD_RECORD_CODEC(Planet, kPlanetFields)
+VD_RECORD_CODEC(Squadron, kSquadronFields)
+VD_RECORD_CODEC(GameDate, kDateFields)
+VD_RECORD_CODEC(Message, kMessageFields)
 
-std::string Planet::Encode() const {
-  Writer w(kLength);
-  w.Chars(0, preserved);
-  w.I16(24, owner);
-  w.I32(26, population);
-  w.I32(30, growthRate);
-  w.F32(34, yield1);
-  w.F32(38, yield2);
-  w.F32(42, yieldFactor);
-  w.Ships(46, ships);
-  w.I16(58, shortRange);
-  w.I16(60, midRange);
-  w.I16(62, longRange);
-  w.I16(64, assets);
-  return w.Take();
-}
-
-Planet Planet::Decode(const std::string& bytes) {
-  const Reader r(bytes, kLength);
-  Planet p;
-  r.Chars(0, p.preserved);
-  p.owner = r.I16(24);
-  p.population = r.I32(26);
-  p.growthRate = r.I32(30);
-  p.yield1 = r.F32(34);
-  p.yield2 = r.F32(38);
-  p.yieldFactor = r.F32(42);
-  r.Ships(46, p.ships);
-  p.shortRange = r.I16(58);
-  p.midRange = r.I16(60);
-  p.longRange = r.I16(62);
-  p.assets = r.I16(64);
-  return p;
-}
-
-std::string Squadron::Encode() const {
-  Writer w(kLength);
-  w.I16(0, owner);
-  w.I16(2, distance);
-  w.I16(4, destination);
-  w.I16(6, speed);
-  w.Ships(8, ships);
-  return w.Take();
-}
-
-Squadron Squadron::Decode(const std::string& bytes) {
-  const Reader r(bytes, kLength);
-  Squadron s;
-  s.owner = r.I16(0);
-  s.distance = r.I16(2);
-  s.destination = r.I16(4);
-  s.speed = r.I16(6);
-  r.Ships(8, s.ships);
-  return s;
-}
-
-std::string GameDate::Encode() const {
-  Writer w(kLength);
-  w.I16(0, month);
-  w.I16(2, year);
-  w.I16(4, monthsRun);
-  return w.Take();
-}
-
-GameDate GameDate::Decode(const std::string& bytes) {
-  const Reader r(bytes, kLength);
-  return GameDate{r.I16(0), r.I16(2), r.I16(4)};
-}
-
-std::string Message::Encode() const {
-  Writer w(kLength);
-  w.I16(0, from);
-  w.I16(2, to);
-  w.Chars(4, text);
-  return w.Take();
-}
-
-Message Message::Decode(const std::string& bytes) {
-  const Reader r(bytes, kLength);
-  Message m;
-  m.from = r.I16(0);
-  m.to = r.I16(2);
-  r.Chars(4, m.text);
-  return m;
-}
+#undef VD_RECORD_CODEC
 
 bool IsFreeSlot(const std::array<char, 32>& playerName) {
   return StartsWith(playerName, "EMPTY  ");

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vd {
 
 // The five record types of the game files, field for field. Encode/Decode are explicit
-// little-endian at the fixed offsets; every byte of a record is a field, so a decoded and
-// re-encoded record is the same bytes.
+// little-endian at the fixed offsets, from one field table per type; every byte of a record is
+// a field, so a decoded and re-encoded record is the same bytes.
 
 struct Empire {
   static constexpr int kLength = 104;
@@ -30,7 +31,9 @@ struct Empire {
   uint8_t preserved = 0;              // 103
 
   std::string Encode() const;
+  void EncodeTo(char* out) const;  // kLength bytes
   static Empire Decode(const std::string& bytes);
+  static Empire DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
 
 struct Planet {
@@ -49,7 +52,9 @@ struct Planet {
   int16_t assets = 0;                // 64
 
   std::string Encode() const;
+  void EncodeTo(char* out) const;  // kLength bytes
   static Planet Decode(const std::string& bytes);
+  static Planet DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
 
 struct Squadron {
@@ -61,7 +66,9 @@ struct Squadron {
   std::array<int16_t, 7> ships{};  // 8, classes 1..6 (index 0 unused)
 
   std::string Encode() const;
+  void EncodeTo(char* out) const;  // kLength bytes
   static Squadron Decode(const std::string& bytes);
+  static Squadron DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
 
 struct GameDate {
@@ -71,7 +78,9 @@ struct GameDate {
   int16_t monthsRun = 0;
 
   std::string Encode() const;
+  void EncodeTo(char* out) const;  // kLength bytes
   static GameDate Decode(const std::string& bytes);
+  static GameDate DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
 
 struct Message {
@@ -81,7 +90,9 @@ struct Message {
   std::array<char, 80> text{};
 
   std::string Encode() const;
+  void EncodeTo(char* out) const;  // kLength bytes
   static Message Decode(const std::string& bytes);
+  static Message DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
 
 // File names of the game, as the door writes them.

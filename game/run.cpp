@@ -1,5 +1,7 @@
 #include "game/run.h"
 
+#include <charconv>
+
 #include "game/game_tables.h"
 
 namespace vd {
@@ -9,9 +11,9 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
       store(store),
       console(console),
       random(random),
-      empires(store.OpenRecords(kEmpireFile, Empire::kLength)),
-      planets(store.OpenRecords(kPlanetFile, Planet::kLength)),
-      squadrons(store.OpenRecords(kSquadronFile, Squadron::kLength)) {
+      empires(store.OpenTable<Empire>(kEmpireFile)),
+      planets(store.OpenTable<Planet>(kPlanetFile)),
+      squadrons(store.OpenTable<Squadron>(kSquadronFile)) {
   store.SetPlace(&place);
   pad = std::string(10, ' ');
   squadronSlots = config.numEmpires * 30.0f;
@@ -24,19 +26,28 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
   for (size_t m = 0; m < monthName.size(); ++m) monthName[m] = kMonthNames[m];
 }
 
-void ReadEmpire(Run& run, long n) { run.empire = Empire::Decode(run.empires.Read(n)); }
-void WriteEmpire(Run& run, long n) { run.empires.Write(n, run.empire.Encode()); }
-void ReadPlanet(Run& run, long n) { run.planet = Planet::Decode(run.planets.Read(n)); }
-void WritePlanet(Run& run, long n) { run.planets.Write(n, run.planet.Encode()); }
-void ReadSquadron(Run& run, long n) { run.squadron = Squadron::Decode(run.squadrons.Read(n)); }
-void WriteSquadron(Run& run, long n) { run.squadrons.Write(n, run.squadron.Encode()); }
+void ReadEmpire(Run& run, long n) { run.empire = run.empires.Get(n); }
+void WriteEmpire(Run& run, long n) { run.empires.Put(n, run.empire); }
+void ReadPlanet(Run& run, long n) { run.planet = run.planets.Get(n); }
+void WritePlanet(Run& run, long n) { run.planets.Put(n, run.planet); }
+void ReadSquadron(Run& run, long n) { run.squadron = run.squadrons.Get(n); }
+void WriteSquadron(Run& run, long n) { run.squadrons.Put(n, run.squadron); }
 
-RecordFile& MessageFile(Run& run) { return run.store.OpenRecords(kMessageFile, Message::kLength); }
+namespace {
 
-void ReadMessage(Run& run, long n) { run.message = Message::Decode(MessageFile(run).Read(n)); }
+RecordTable<Message>& Messages(Run& run) {
+  if (run.messages == nullptr) run.messages = &run.store.OpenTable<Message>(kMessageFile);
+  return *run.messages;
+}
+
+}  // namespace
+
+RecordFile& MessageFile(Run& run) { return Messages(run); }
+
+void ReadMessage(Run& run, long n) { run.message = Messages(run).Get(n); }
 
 void WriteMessage(Run& run, long n) {
-  MessageFile(run).Write(n, run.message.Encode());
+  Messages(run).Put(n, run.message);
   if (run.message.to == 0 && n < run.lowestFreeMessage) run.lowestFreeMessage = n;
 }
 
@@ -51,13 +62,25 @@ void Progress(Run& run, int colour, std::string_view phase, std::string_view lin
 }
 
 void At(Run& run, std::string_view phase, std::string_view what, long n) {
-  run.place.assign(phase);
-  if (!what.empty()) {
-    run.place.append(", ");
-    run.place.append(what);
-    run.place.append(" ");
-    run.place.append(std::to_string(n));
+  if (what.empty()) {
+    run.place.assign(phase);
+    run.placeStem = 0;
+    return;
   }
+  // Called for every record a phase walks: while the phase and the record kind stay the same,
+  // only the number is rewritten.
+  const std::string_view stem = std::string_view(run.place).substr(0, run.placeStem);
+  const bool same = run.placeStem == phase.size() + what.size() + 3 && stem.starts_with(phase) &&
+                    stem.substr(phase.size(), 2) == ", " &&
+                    stem.substr(phase.size() + 2, what.size()) == what && stem.back() == ' ';
+  if (!same) {
+    run.place.assign(phase).append(", ").append(what).append(" ");
+    run.placeStem = run.place.size();
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  run.place.resize(run.placeStem);
+  run.place.append(digits, end);
 }
 
 bool IsEmpireNumber(const Run& run, long owner) {

@@ -61,15 +61,19 @@ struct Run {
   // Message.Vda: every slot below this one holds a message (To non-zero).
   long lowestFreeMessage = 1;
 
-  // Where the run is, for the failure line ("MoveSquadrons, slot 17").
+  // Where the run is, for the failure line ("MoveSquadrons, slot 17"); At() sets it.
   std::string place;
+  // The length of the part of `place` before its number (0: none).
+  size_t placeStem = 0;
 
   GameStore& store;
   Console& console;
   Random& random;
-  RecordFile& empires;
-  RecordFile& planets;
-  RecordFile& squadrons;
+  RecordTable<Empire>& empires;
+  RecordTable<Planet>& planets;
+  RecordTable<Squadron>& squadrons;
+  // Message.Vda, opened (and so created) on first use.
+  RecordTable<Message>* messages = nullptr;
 };
 
 // Reading record n replaces the working record of its type; writing writes it as it stands.

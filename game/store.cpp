@@ -1,6 +1,7 @@
 #include "game/store.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "platform/failure.h"
@@ -10,101 +11,134 @@ namespace vd {
 
 namespace {
 
-constexpr const char* kJournalMagic = "VDNIGHT JOURNAL 1\n";
-constexpr const char* kJournalEnd = "END";
-
-void PutU64(std::string& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-
-bool GetU64(const std::string& in, size_t& at, uint64_t& v) {
-  if (at + 8 > in.size()) return false;
-  v = 0;
-  for (int i = 0; i < 8; ++i)
-    v |= static_cast<uint64_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
-  at += 8;
-  return true;
-}
-
-bool GetBytes(const std::string& in, size_t& at, std::string& out) {
-  uint64_t n;
-  if (!GetU64(in, at, n) || n > in.size() - at) return false;
-  out = in.substr(at, n);
-  at += n;
-  return true;
-}
-
-uint64_t Checksum(const std::string& bytes, size_t length) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (size_t i = 0; i < length; ++i) {
-    h = (h ^ static_cast<uint8_t>(bytes[i])) * 1099511628211ull;
-  }
-  return h;
-}
+// Pieces in which large files are encoded and written, so no file is copied whole.
+constexpr uint64_t kPiece = 1 << 20;
 
 }  // namespace
 
-std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries) {
-  std::string out = kJournalMagic;
-  PutU64(out, entries.size());
-  for (const auto& [path, entry] : entries) {
-    PutU64(out, entry.path.size());
-    out += entry.path;
-    out.push_back(entry.existed ? '\1' : '\0');
-    PutU64(out, entry.bytes.size());
-    out += entry.bytes;
-  }
-  out += kJournalEnd;
-  PutU64(out, Checksum(out, out.size()));
-  return out;
-}
-
-bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
-  entries.clear();
-  const std::string magic = kJournalMagic;
-  if (bytes.size() < magic.size() + 8 + 3 + 8 || bytes.compare(0, magic.size(), magic) != 0) {
-    return false;
-  }
-  const size_t body = bytes.size() - 8;
-  size_t at = body;
-  uint64_t sum;
-  if (!GetU64(bytes, at, sum) || sum != Checksum(bytes, body)) return false;
-  at = magic.size();
-  uint64_t count;
-  if (!GetU64(bytes, at, count)) return false;
-  for (uint64_t i = 0; i < count; ++i) {
-    JournalEntry entry;
-    if (!GetBytes(bytes, at, entry.path) || at >= body) return false;
-    entry.existed = bytes[at++] != '\0';
-    if (!GetBytes(bytes, at, entry.bytes)) return false;
-    entries[entry.path] = entry;
-  }
-  return bytes.compare(at, 3, kJournalEnd) == 0 && at + 3 == body;
-}
-
-RecordFile::RecordFile(StagedFile& file, int length, const std::string* const& place)
+RecordFile::RecordFile(const StagedFile& file, int length, const std::string* const& place)
     : file_(file), length_(length), place_(place) {}
 
-void RecordFile::Check(long n) const {
+void RecordFile::Load(std::string_view bytes) {
+  AppendRows(bytes);
+  size_ += bytes.size();
+}
+
+void RecordFile::Loaded() {
+  rows_ = static_cast<size_t>((size_ + static_cast<uint64_t>(length_) - 1) /
+                              static_cast<uint64_t>(length_));
+  Grow(rows_);
+  written_.assign(rows_, false);
+}
+
+size_t RecordFile::Row(long n) const {
   if (n < 1) Fail("Bad record number", place_);
+  return static_cast<size_t>(n - 1);
+}
+
+size_t RecordFile::RowForWrite(long n) {
+  const size_t row = Row(n);
+  if (row >= rows_) {
+    Grow(row + 1);
+    rows_ = row + 1;
+    written_.resize(rows_, false);
+  }
+  written_[row] = true;
+  size_ =
+      std::max<uint64_t>(size_, static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_));
+  return row;
 }
 
 std::string RecordFile::Read(long n) const {
-  Check(n);
-  const size_t at = static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
+  const size_t row = Row(n);
   std::string record(static_cast<size_t>(length_), '\0');
-  if (at < file_.bytes.size()) {
-    const size_t have = std::min(record.size(), file_.bytes.size() - at);
-    file_.bytes.copy(record.data(), have, at);
-  }
+  if (row < rows_) EncodeRow(row, record.data());
   return record;
 }
 
 void RecordFile::Write(long n, const std::string& record) {
-  Check(n);
-  const size_t at = static_cast<size_t>(n - 1) * static_cast<size_t>(length_);
-  if (file_.bytes.size() < at + record.size()) file_.bytes.resize(at + record.size(), '\0');
-  file_.bytes.replace(at, record.size(), record);
+  const size_t row = RowForWrite(n);
+  if (record.size() == static_cast<size_t>(length_)) {
+    DecodeRow(row, record.data());
+    return;
+  }
+  // A shorter record replaces only its own bytes.
+  std::string full(static_cast<size_t>(length_), '\0');
+  EncodeRow(row, full.data());
+  full.replace(0, std::min(record.size(), full.size()), record.substr(0, full.size()));
+  DecodeRow(row, full.data());
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges(Fs& fs) const {
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  const uint64_t originalSize = file_.originalSize;
+  const uint64_t length = static_cast<uint64_t>(length_);
+  const size_t perPiece = static_cast<size_t>(std::max<uint64_t>(1, kPiece / length));
+  std::string row(static_cast<size_t>(length_), '\0');
+  std::string disk;
+  // Piece by piece: only a piece with a written or a new record is read back.
+  for (size_t first = 0; first < rows_; first += perPiece) {
+    const size_t last = std::min(rows_, first + perPiece);
+    const uint64_t pieceFrom = first * length;
+    const bool grown = last * length > originalSize && pieceFrom < size_;
+    const auto begin = written_.begin() + static_cast<long>(first);
+    const auto end = written_.begin() + static_cast<long>(last);
+    if (!grown && std::find(begin, end, true) == end) continue;
+    disk.clear();
+    if (pieceFrom < originalSize) {
+      disk = fs.ReadAt(
+          file_.path, pieceFrom,
+          static_cast<size_t>(std::min<uint64_t>(last * length, originalSize) - pieceFrom));
+    }
+    const uint64_t diskEnd = pieceFrom + disk.size();
+    for (size_t i = first; i < last; ++i) {
+      const uint64_t from = i * length;
+      const uint64_t to = std::min(from + length, size_);
+      if (from >= to) break;
+      bool changed = to > diskEnd;
+      if (!changed && written_[i]) {
+        EncodeRow(i, row.data());
+        changed = std::memcmp(row.data(), disk.data() + (from - pieceFrom), to - from) != 0;
+      }
+      if (!changed) continue;
+      if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
+      ranges.back().second = to;
+    }
+  }
+  return ranges;
+}
+
+void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {
+  out.assign(to - from, '\0');
+  const uint64_t length = static_cast<uint64_t>(length_);
+  std::string row(static_cast<size_t>(length_), '\0');
+  for (uint64_t i = from / length; i < rows_ && i * length < to; ++i) {
+    EncodeRow(static_cast<size_t>(i), row.data());
+    const uint64_t start = std::max(from, i * length);
+    const uint64_t end = std::min(to, (i + 1) * length);
+    std::memcpy(out.data() + (start - from), row.data() + (start - i * length), end - start);
+  }
+}
+
+ByteRecords::ByteRecords(const StagedFile& file, int length, const std::string* const& place)
+    : RecordFile(file, length, place) {}
+
+void ByteRecords::AppendRows(std::string_view bytes) { bytes_.append(bytes); }
+
+void ByteRecords::EncodeRow(size_t index, char* out) const {
+  std::memcpy(out, bytes_.data() + index * static_cast<size_t>(length_),
+              static_cast<size_t>(length_));
+}
+
+void ByteRecords::DecodeRow(size_t index, const char* in) {
+  std::memcpy(bytes_.data() + index * static_cast<size_t>(length_), in,
+              static_cast<size_t>(length_));
+}
+
+void ByteRecords::Grow(size_t rows) {
+  if (bytes_.size() < rows * static_cast<size_t>(length_)) {
+    bytes_.resize(rows * static_cast<size_t>(length_), '\0');
+  }
 }
 
 GameStore::GameStore(Fs& fs, std::string gameDir, const std::string* place)
@@ -123,125 +157,372 @@ void GameStore::Begin() {
   RollBackJournal();
 }
 
+namespace {
+
+// Whether a file holds what the journal says it held before the commit.
+bool HoldsOriginal(Fs& fs, const JournalEntry& entry) {
+  const EntryKind kind = fs.Kind(entry.path);
+  if (!entry.existed) return kind == EntryKind::kMissing;
+  if (kind != EntryKind::kFile) return false;
+  const std::string bytes = fs.Read(entry.path);
+  if (bytes.size() != entry.length) return false;
+  for (const JournalRange& range : entry.ranges) {
+    if (bytes.compare(range.offset, range.bytes.size(), range.bytes) != 0) return false;
+  }
+  return true;
+}
+
+// The bytes of a file restored whole from its ranges, when they cover it; for a file that the
+// commit deleted.
+std::optional<std::string> WholeOriginal(const JournalEntry& entry) {
+  std::string bytes;
+  for (const JournalRange& range : entry.ranges) {
+    if (range.offset != bytes.size()) return std::nullopt;
+    bytes += range.bytes;
+  }
+  if (bytes.size() != entry.length) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
 void GameStore::RollBackJournal() {
   const std::string journal = JournalPath();
   if (fs_.Kind(journal) != EntryKind::kFile) return;
   std::map<std::string, JournalEntry> entries;
+  const JournalState state = ReadJournal(fs_.Read(journal), entries);
+  if (state == JournalState::kDamaged) {
+    Fail("Device I/O error", journal +
+                                 " is damaged and cannot be rolled back; restore the game files "
+                                 "from a backup, then delete " +
+                                 journal);
+  }
   // An incomplete journal means its commit never reached the game files.
-  if (DecodeJournal(fs_.Read(journal), entries)) {
+  std::map<std::string, std::string> problems;  // path -> failure text
+  std::set<std::string> directories;
+  if (state == JournalState::kComplete) {
+    // First give back the space the commit took: remove what it created, cut what it
+    // lengthened. Then the originals fit where they were.
     for (const auto& [path, entry] : entries) {
-      if (entry.existed) {
-        fs_.Write(path, entry.bytes);
-        fs_.Sync(path);
-      } else if (fs_.Kind(path) == EntryKind::kFile) {
-        fs_.Remove(path);
-        fs_.Sync(DirectoryOf(path));
+      try {
+        const EntryKind kind = fs_.Kind(path);
+        if (kind != EntryKind::kFile) continue;
+        if (!entry.existed) {
+          fs_.Remove(path);
+          directories.insert(DirectoryOf(path));
+        } else if (fs_.Size(path) > entry.length) {
+          fs_.Truncate(path, entry.length);
+        }
+      } catch (const Failure& failure) {
+        problems.emplace(path, failure.Text());
       }
     }
+    for (const auto& [path, entry] : entries) {
+      if (!entry.existed) continue;
+      try {
+        if (fs_.Kind(path) != EntryKind::kFile) {
+          const std::optional<std::string> whole = WholeOriginal(entry);
+          if (!whole) Fail("File not found", path);
+          fs_.Write(path, *whole);
+          directories.insert(DirectoryOf(path));
+        } else {
+          for (const JournalRange& range : entry.ranges) {
+            fs_.WriteAt(path, range.offset, range.bytes);
+          }
+          fs_.Truncate(path, entry.length);
+        }
+        fs_.Sync(path);
+      } catch (const Failure& failure) {
+        problems.emplace(path, failure.Text());
+      }
+    }
+    for (const std::string& dir : directories) fs_.Sync(dir);
+  }
+  // A file that could not be changed may hold its original already (the commit failed on it):
+  // only one that does not keeps the journal.
+  for (auto it = problems.begin(); it != problems.end();) {
+    bool fine = false;
+    try {
+      fine = HoldsOriginal(fs_, entries.at(it->first));
+    } catch (const Failure&) {
+    }
+    it = fine ? problems.erase(it) : std::next(it);
+  }
+  if (!problems.empty()) {
+    const auto& [path, text] = *problems.begin();
+    Fail(text, "rolling back " + journal + ": " + path +
+                   " cannot be put back; make it writable for this user, then run vdnight again "
+                   "(the journal is kept until then)");
   }
   fs_.Remove(journal);
   fs_.Sync(gameDir_);
 }
 
-StagedFile& GameStore::Stage(const std::string& name, bool needDirectory) {
-  const ResolvedPath resolved = ResolvePath(fs_, name);
-  if (!resolved.directoryExists && needDirectory) Raise("Path not found");
-  auto found = files_.find(resolved.path);
-  if (found != files_.end()) return *found->second;
-  auto file = std::make_unique<StagedFile>();
-  file->path = resolved.path;
-  const EntryKind kind = resolved.directoryExists ? fs_.Kind(resolved.path) : EntryKind::kMissing;
-  if (kind == EntryKind::kDirectory) Raise("Path/File access error");
-  if (kind == EntryKind::kFile) {
-    file->existedBefore = true;
-    file->original = fs_.Read(resolved.path);
-    file->exists = true;
-    file->bytes = file->original;
+StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool forRecords) {
+  auto known = names_.find(name);
+  if (known == names_.end()) {
+    if (!resolver_) resolver_.emplace(fs_);
+    const ResolvedPath resolved = resolver_->Resolve(name);
+    auto found = files_.find(resolved.path);
+    StagedFile* staged = found != files_.end() ? found->second.get() : nullptr;
+    if (staged == nullptr) {
+      auto file = std::make_unique<StagedFile>();
+      file->path = resolved.path;
+      const EntryKind kind =
+          resolved.directoryExists ? fs_.Kind(resolved.path) : EntryKind::kMissing;
+      if (kind == EntryKind::kDirectory) Raise("Path/File access error");
+      if (kind == EntryKind::kFile) {
+        file->existedBefore = true;
+        file->exists = true;
+        // A record file is read piece by piece into its table when it is opened.
+        if (!forRecords) {
+          file->original = fs_.Read(resolved.path);
+          file->originalSize = file->original.size();
+          file->originalLoaded = true;
+        }
+      } else if (resolved.directoryExists) {
+        // A new file is created where a dangling link points; the journal must name that.
+        file->path = fs_.CreationTarget(resolved.path);
+      }
+      staged = files_.emplace(resolved.path, std::move(file)).first->second.get();
+    }
+    known = names_.emplace(name, Name{staged, resolved.directoryExists}).first;
   }
-  return *files_.emplace(resolved.path, std::move(file)).first->second;
+  if (!known->second.directoryExists && needDirectory) Raise("Path not found");
+  return *known->second.file;
+}
+
+StagedFile& GameStore::StageRecords(const std::string& name) {
+  StagedFile& file = Stage(name, true, true);
+  file.exists = true;
+  return file;
+}
+
+void GameStore::LoadRecords(StagedFile& file, RecordFile& records) {
+  if (file.originalLoaded) {
+    records.Load(file.original);
+  } else if (file.existedBefore) {
+    records.Reserve(fs_.Size(file.path));
+    // In pieces of whole records, so the file is never held twice.
+    const size_t piece = static_cast<size_t>(
+        std::max<uint64_t>(1, kPiece / static_cast<uint64_t>(records.Length())) *
+        static_cast<uint64_t>(records.Length()));
+    for (uint64_t at = 0;; at += piece) {
+      const std::string bytes = fs_.ReadAt(file.path, at, piece);
+      records.Load(bytes);
+      file.originalSize += bytes.size();
+      if (bytes.size() < piece) break;
+    }
+  }
+  records.Loaded();
+}
+
+StagedFile& GameStore::StageText(const std::string& name, bool needDirectory) {
+  StagedFile& file = Stage(name, needDirectory);
+  if (file.existedBefore && !file.originalLoaded) {
+    file.original = fs_.Read(file.path);
+    file.originalSize = file.original.size();
+    file.originalLoaded = true;
+  }
+  if (!file.bytesReady) {
+    if (file.exists) file.bytes.Assign(file.original);
+    file.bytesReady = true;
+  }
+  return file;
 }
 
 RecordFile& GameStore::OpenRecords(const std::string& name, int length) {
-  StagedFile& file = Stage(name, true);
-  auto found = recordFiles_.find(file.path);
-  if (found != recordFiles_.end()) return *found->second;
-  file.exists = true;
-  return *recordFiles_.emplace(file.path, std::make_unique<RecordFile>(file, length, place_))
-              .first->second;
+  StagedFile& file = StageRecords(name);
+  if (file.records == nullptr) {
+    auto records = std::make_unique<ByteRecords>(file, length, place_);
+    LoadRecords(file, *records);
+    file.records = records.get();
+    recordFiles_.emplace(file.path, std::move(records));
+  }
+  return *file.records;
 }
 
 bool GameStore::Exists(const std::string& name) { return Stage(name, false).exists; }
 
 std::string GameStore::ReadText(const std::string& name) {
-  const StagedFile& file = Stage(name, true);
+  const StagedFile& file = StageText(name, true);
   if (!file.exists) Raise("File not found");
-  return file.bytes;
+  if (file.records != nullptr) {
+    std::string bytes;
+    file.records->Encode(0, file.records->Size(), bytes);
+    return bytes;
+  }
+  return file.bytes.Whole();
 }
 
 void GameStore::AppendText(const std::string& name, const std::string& bytes) {
-  StagedFile& file = Stage(name, true);
-  if (!file.exists) file.bytes.clear();
+  StagedFile& file = StageText(name, true);
+  if (!file.exists) file.bytes.Clear();
   file.exists = true;
-  file.bytes += bytes;
+  file.bytes.Append(bytes);
 }
 
 void GameStore::WriteText(const std::string& name, const std::string& bytes) {
-  StagedFile& file = Stage(name, true);
+  StagedFile& file = StageText(name, true);
   file.exists = true;
-  file.bytes = bytes;
+  file.bytes.Assign(bytes);
 }
 
 void GameStore::Delete(const std::string& name) {
-  StagedFile& file = Stage(name, true);
+  StagedFile& file = StageText(name, true);
   if (!file.exists) Raise("File not found");
   file.exists = false;
-  file.bytes.clear();
+  file.bytes.Clear();
 }
 
-void GameStore::Commit() {
-  std::map<std::string, JournalEntry> journal;
-  std::set<std::string> directories;
-  for (const auto& [path, file] : files_) {
-    const bool changed =
-        file->exists != file->existedBefore || (file->exists && file->bytes != file->original);
-    if (!changed) continue;
-    journal[path] = JournalEntry{path, file->existedBefore, file->original};
-    if (file->exists != file->existedBefore) directories.insert(DirectoryOf(path));
+namespace {
+
+// What the commit does to one file.
+struct Change {
+  StagedFile* file;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;  // what it writes, in the new bytes
+  uint64_t size = 0;                                  // the new length
+};
+
+// A text file changes from the first byte that differs to its end.
+std::vector<std::pair<uint64_t, uint64_t>> TextRanges(const StagedFile& file) {
+  const uint64_t before = file.original.size();
+  const uint64_t after = file.bytes.size();
+  const uint64_t first = file.bytes.CommonPrefix(file.original);
+  if (first == std::min(before, after) && before == after) return {};
+  if (first == after) return {{first, first}};  // only cut short
+  return {{first, after}};
+}
+
+// The journal's record of one change: the original bytes of every range it overwrites, and of
+// what it cuts off the end.
+JournalFile Saved(const Change& change) {
+  const StagedFile& file = *change.file;
+  JournalFile saved{file.path, file.existedBefore, file.originalSize, {}};
+  if (!file.existedBefore) return saved;
+  if (file.records != nullptr) {
+    // Still on the disk until the commit writes them.
+    for (const auto& [from, to] : change.ranges) {
+      const uint64_t end = std::min(to, file.originalSize);
+      if (from < end) saved.spans.push_back(JournalSpan{from, {}, true, end - from});
+    }
+    return saved;
   }
-  if (journal.empty()) return;
+  const std::string_view original = file.original;
+  if (!file.exists) {
+    saved.spans.push_back(JournalSpan{0, original});
+    return saved;
+  }
+  uint64_t end = 0;
+  for (const auto& [from, to] : change.ranges) {
+    if (from < original.size()) {
+      end = std::min<uint64_t>(to, original.size());
+      saved.spans.push_back(JournalSpan{from, original.substr(from, end - from)});
+    }
+  }
+  const uint64_t cut = std::max(change.size, end);
+  if (cut < original.size()) saved.spans.push_back(JournalSpan{cut, original.substr(cut)});
+  return saved;
+}
+
+}  // namespace
+
+std::string GameStore::Commit() {
+  std::vector<Change> changes;
+  std::set<std::string> directories;
+  for (const auto& [key, file] : files_) {
+    // A file only looked at is not changed.
+    if (file->records == nullptr && !file->bytesReady) continue;
+    Change change{file.get(), {}, 0};
+    if (file->exists) {
+      change.size = file->records ? file->records->Size() : file->bytes.size();
+      if (!file->existedBefore) {
+        change.ranges.emplace_back(0, change.size);
+      } else if (file->records != nullptr) {
+        change.ranges = file->records->ChangedRanges(fs_);
+        if (change.ranges.empty()) continue;
+      } else {
+        change.ranges = TextRanges(*file);
+        if (change.ranges.empty()) continue;
+      }
+    } else if (!file->existedBefore) {
+      continue;
+    }
+    if (file->exists != file->existedBefore) directories.insert(DirectoryOf(file->path));
+    changes.push_back(std::move(change));
+  }
+  std::vector<JournalFile> journal;
+  for (const Change& change : changes) journal.push_back(Saved(change));
+  if (changes.empty()) return {};
 
   const std::string journalPath = JournalPath();
   try {
-    fs_.Write(journalPath, EncodeJournal(journal));
+    bool first = true;
+    WriteJournal(
+        journal,
+        [&](std::string_view piece) {
+          if (first) {
+            fs_.Write(journalPath, std::string(piece));
+          } else {
+            fs_.Append(journalPath, std::string(piece));
+          }
+          first = false;
+        },
+        [&](const std::string& path, uint64_t offset, size_t length) {
+          return fs_.ReadAt(path, offset, length);
+        });
     fs_.Sync(journalPath);
     fs_.Sync(gameDir_);
   } catch (const Failure&) {
     // No game file has been touched yet.
-    if (fs_.Kind(journalPath) == EntryKind::kFile) fs_.Remove(journalPath);
-    throw;
-  }
-  try {
-    for (const auto& [path, entry] : journal) {
-      const StagedFile& file = *files_.at(path);
-      if (file.exists) {
-        fs_.Write(path, file.bytes);
-        fs_.Sync(path);
-      } else {
-        fs_.Remove(path);
-      }
-    }
-    for (const std::string& dir : directories) fs_.Sync(dir);
-    fs_.Remove(journalPath);
-    fs_.Sync(gameDir_);
-  } catch (const Failure&) {
-    // Put every file back from the journal now; if even that fails, the journal stays and the
-    // next run finishes the job before it starts.
     try {
-      RollBackJournal();
+      if (fs_.Kind(journalPath) == EntryKind::kFile) fs_.Remove(journalPath);
     } catch (const Failure&) {
     }
     throw;
   }
+  try {
+    std::string piece;
+    for (const Change& change : changes) {
+      const StagedFile& file = *change.file;
+      if (!file.exists) {
+        fs_.Remove(file.path);
+        continue;
+      }
+      if (!file.existedBefore) fs_.Write(file.path, std::string());
+      for (const auto& [from, to] : change.ranges) {
+        for (uint64_t at = from; at < to; at += kPiece) {
+          const uint64_t end = std::min(to, at + kPiece);
+          if (file.records) {
+            file.records->Encode(at, end, piece);
+            fs_.WriteAt(file.path, at, piece);
+          } else {
+            file.bytes.Copy(at, end, piece);
+            fs_.WriteAt(file.path, at, piece);
+          }
+        }
+      }
+      if (file.existedBefore && change.size < file.originalSize) {
+        fs_.Truncate(file.path, change.size);
+      }
+      fs_.Sync(file.path);
+    }
+    for (const std::string& dir : directories) fs_.Sync(dir);
+    fs_.Remove(journalPath);
+  } catch (const Failure&) {
+    // Put every file back from the journal now; what cannot be put back keeps the journal,
+    // and the failure then says what to fix.
+    RollBackJournal();
+    throw;
+  }
+  // The new month stands from here on.
+  try {
+    fs_.Sync(gameDir_);
+  } catch (const Failure& failure) {
+    return "the new month is written but may not be on disk yet (" + failure.Text() +
+           " syncing the game directory)";
+  }
+  return {};
 }
 
 }  // namespace vd

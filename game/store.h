@@ -1,26 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "game/journal.h"
+#include "game/text_bytes.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace vd {
 
+class RecordFile;
+
 // One file of the game as the run sees it: loaded on first use, changed in memory.
 struct StagedFile {
-  std::string path;  // resolved host path
+  std::string path;  // host path; for a file the run creates, where the creation lands
   bool existedBefore = false;
-  std::string original;  // bytes on disk before the run
-  bool exists = false;   // as the run leaves it
-  std::string bytes;     // as the run leaves it
+  std::string original;  // a text file's bytes on disk before the run (record files: not kept)
+  uint64_t originalSize = 0;
+  bool originalLoaded = false;  // `original` holds the bytes
+  bool exists = false;          // as the run leaves it
+  TextBytes bytes;          // a text file's bytes as the run leaves it (a record file's: its table)
+  bool bytesReady = false;  // `bytes` is set (a text file's copy is taken on first use)
+  RecordFile* records = nullptr;  // set when the file is open for random access
 };
 
-// A record file open for random access with its record length.
+// A record file open for random access with its record length: the records are decoded once
+// when it is opened and kept in memory; the bytes are encoded again only for records the run
+// wrote, at the commit.
 class RecordFile {
  public:
-  RecordFile(StagedFile& file, int length, const std::string* const& place);
+  virtual ~RecordFile() = default;
 
   // Record n; bytes past the end of the file read as zero. n < 1: "Bad record number".
   std::string Read(long n) const;
@@ -28,12 +43,79 @@ class RecordFile {
   void Write(long n, const std::string& record);
   int Length() const { return length_; }
 
- private:
-  void Check(long n) const;
-  StagedFile& file_;
+  // The file's length as the run leaves it.
+  uint64_t Size() const { return size_; }
+  // Takes the file's bytes as they are on disk, in pieces of whole records, then their end.
+  virtual void Reserve(uint64_t /*bytes*/) {}
+  void Load(std::string_view bytes);
+  void Loaded();
+
+  // The byte ranges [first, second) that differ from the file on disk, in order (compared
+  // with the disk now: the table keeps no copy of the original).
+  std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges(Fs& fs) const;
+  // The file's bytes in [from, to) as the run leaves them.
+  void Encode(uint64_t from, uint64_t to, std::string& out) const;
+
+ protected:
+  RecordFile(const StagedFile& file, int length, const std::string* const& place);
+  // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
+  virtual void EncodeRow(size_t index, char* out) const = 0;
+  virtual void DecodeRow(size_t index, const char* in) = 0;
+  // Appends rows decoded from whole records (a short last one reads as zero-filled).
+  virtual void AppendRows(std::string_view bytes) = 0;
+  virtual void Grow(size_t rows) = 0;
+
+  // Checks n and returns its row, lengthening the table for a write.
+  size_t Row(long n) const;
+  size_t RowForWrite(long n);
+  size_t Rows() const { return rows_; }
+
+  const StagedFile& file_;
   int length_;
   // The store's place pointer itself, so a place set after the file was opened still counts.
   const std::string* const& place_;
+
+ private:
+  size_t rows_ = 0;
+  uint64_t size_ = 0;
+  std::vector<bool> written_;
+};
+
+// A record file of one record type, as typed records.
+template <class R>
+class RecordTable : public RecordFile {
+ public:
+  RecordTable(const StagedFile& file, const std::string* const& place)
+      : RecordFile(file, R::kLength, place) {}
+
+  // Record n (a zero record past the end). n < 1: "Bad record number".
+  const R& Get(long n) const {
+    static const R kZero{};
+    const size_t row = Row(n);
+    return row < rows_.size() ? rows_[row] : kZero;
+  }
+  void Put(long n, const R& record) { rows_[RowForWrite(n)] = record; }
+
+ protected:
+  void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }
+  void DecodeRow(size_t index, const char* in) override {
+    rows_[index] = R::DecodeFrom(in, R::kLength);
+  }
+  void Reserve(uint64_t bytes) override {
+    rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));
+  }
+  void AppendRows(std::string_view bytes) override {
+    for (size_t at = 0; at < bytes.size(); at += R::kLength) {
+      rows_.push_back(
+          R::DecodeFrom(bytes.data() + at, std::min<size_t>(R::kLength, bytes.size() - at)));
+    }
+  }
+  void Grow(size_t rows) override {
+    if (rows_.size() < rows) rows_.resize(rows);
+  }
+
+ private:
+  std::vector<R> rows_;
 };
 
 // All file access of one vdnight run. Nothing reaches the disk before Commit(), which writes
@@ -51,12 +133,16 @@ class GameStore {
   void SetPlace(const std::string* place) { place_ = place; }
 
   // Takes the exclusive lock on the game directory ("Permission denied" when another run holds
-  // it) and rolls back whatever an interrupted commit left.
+  // it) and rolls back whatever an interrupted commit left. A journal that cannot be applied
+  // fails, saying what to fix; it is kept for the next start.
   void Begin();
 
   // Opens a record file, creating it (empty) when it does not exist. The same name gives the
   // same file for the whole run.
   RecordFile& OpenRecords(const std::string& name, int length);
+  // The same for a file of a known record type, as typed records.
+  template <class R>
+  RecordTable<R>& OpenTable(const std::string& name);
 
   // Text files. ReadText: the file must exist ("File not found", "Path not found").
   bool Exists(const std::string& name);
@@ -69,11 +155,19 @@ class GameStore {
   void Delete(const std::string& name);
 
   // Writes every changed file; on a failure part-way everything is put back before the failure
-  // goes on.
-  void Commit();
+  // goes on. Once the journal is gone the new month stands: a failure after that point is no
+  // failure of the run but returned as a warning (empty when there is none).
+  std::string Commit();
 
  private:
-  StagedFile& Stage(const std::string& name, bool needDirectory);
+  struct Name {
+    StagedFile* file;
+    bool directoryExists;
+  };
+  StagedFile& Stage(const std::string& name, bool needDirectory, bool forRecords = false);
+  void LoadRecords(StagedFile& file, RecordFile& records);
+  StagedFile& StageRecords(const std::string& name);
+  StagedFile& StageText(const std::string& name, bool needDirectory);
   std::string JournalPath() const;
   void RollBackJournal();
   [[noreturn]] void Raise(const std::string& text) const;
@@ -82,18 +176,40 @@ class GameStore {
   std::string gameDir_;
   const std::string* place_;
   std::unique_ptr<DirectoryLock> lock_;
+  std::optional<PathResolver> resolver_;
+  std::unordered_map<std::string, Name> names_;
   std::map<std::string, std::unique_ptr<StagedFile>> files_;
   std::map<std::string, std::unique_ptr<RecordFile>> recordFiles_;
 };
 
-// The journal's bytes for a set of files, and back. An incomplete journal decodes as empty
-// (its commit had not started writing game files yet).
-struct JournalEntry {
-  std::string path;
-  bool existed = false;
-  std::string bytes;
+// A file of arbitrary record length, as bytes.
+class ByteRecords : public RecordFile {
+ public:
+  ByteRecords(const StagedFile& file, int length, const std::string* const& place);
+
+ protected:
+  void EncodeRow(size_t index, char* out) const override;
+  void DecodeRow(size_t index, const char* in) override;
+  void AppendRows(std::string_view bytes) override;
+  void Grow(size_t rows) override;
+
+ private:
+  std::string bytes_;
 };
-std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries);
-bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
+
+template <class R>
+RecordTable<R>& GameStore::OpenTable(const std::string& name) {
+  StagedFile& file = StageRecords(name);
+  if (file.records == nullptr) {
+    auto table = std::make_unique<RecordTable<R>>(file, place_);
+    LoadRecords(file, *table);
+    file.records = table.get();
+    recordFiles_.emplace(file.path, std::move(table));
+  }
+  // One file is one record type for the whole run.
+  auto* table = dynamic_cast<RecordTable<R>*>(file.records);
+  if (table == nullptr) Raise("Type mismatch");
+  return *table;
+}
 
 }  // namespace vd

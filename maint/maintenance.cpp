@@ -1,5 +1,7 @@
 #include "maint/maintenance.h"
 
+#include <cstdio>
+
 #include "game/config.h"
 #include "game/run.h"
 #include "game/store.h"
@@ -55,10 +57,15 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
   RunPhases(run);
 
   At(run, "closing the game files");
-  store.Commit();
+  const std::string warning = store.Commit();
   SetColour(run, 15);
   console.WriteLine("Done!");
   console.WriteLine("");
+  if (!warning.empty()) {
+    // The month stands (status 0); the sysop should still hear that the disk may not have it.
+    std::fflush(stdout);
+    std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
+  }
   return 0;
 }
 

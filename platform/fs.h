@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vd {
@@ -26,9 +28,34 @@ class Fs {
   // The entry names of a directory ("." and ".." left out).
   virtual std::vector<std::string> List(const std::string& dir) = 0;
   virtual std::string Read(const std::string& path) = 0;
+  // A file's length in bytes. (The piecewise operations below have whole-file defaults, for a
+  // file system that holds small files only.)
+  virtual uint64_t Size(const std::string& path) { return Read(path).size(); }
+  // Up to `length` bytes from `offset`; fewer at the end of the file.
+  virtual std::string ReadAt(const std::string& path, uint64_t offset, size_t length) {
+    const std::string bytes = Read(path);
+    return offset < bytes.size() ? bytes.substr(static_cast<size_t>(offset), length) : "";
+  }
   // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
   virtual void Write(const std::string& path, const std::string& bytes) = 0;
   virtual void Append(const std::string& path, const std::string& bytes) = 0;
+  // Writes the bytes at `offset` of an existing file, lengthening it (a gap reads as zeros).
+  virtual void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
+    std::string file = Read(path);
+    const size_t at = static_cast<size_t>(offset);
+    if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), '\0');
+    file.replace(at, bytes.size(), bytes);
+    Write(path, file);
+  }
+  // Cuts or lengthens (with zeros) an existing file to `length` bytes.
+  virtual void Truncate(const std::string& path, uint64_t length) {
+    std::string file = Read(path);
+    file.resize(static_cast<size_t>(length), '\0');
+    Write(path, file);
+  }
+  // The file a write through `path` creates: `path` itself, or where the symbolic link it
+  // names leads (followed to its end).
+  virtual std::string CreationTarget(const std::string& path) { return path; }
   virtual void Remove(const std::string& path) = 0;
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Creates a directory in an existing one; removes an empty directory.

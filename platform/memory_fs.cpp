@@ -69,6 +69,16 @@ std::string MemoryFs::Read(const std::string& path) {
   Fail("File not found", path);
 }
 
+uint64_t MemoryFs::Size(const std::string& path) {
+  const auto found = files_.find(Normal(path));
+  return found != files_.end() ? found->second.size() : Read(path).size();
+}
+
+std::string MemoryFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
+  const std::string bytes = Read(path);
+  return offset < bytes.size() ? bytes.substr(offset, length) : std::string();
+}
+
 void MemoryFs::RequireDirectoryOf(const std::string& path) {
   if (directories_.count(DirectoryOf(path)) == 0) Fail("Path not found", path);
 }
@@ -86,6 +96,26 @@ void MemoryFs::Append(const std::string& path, const std::string& bytes) {
   if (readOnly_.count(p) != 0) Fail("Permission denied", path);
   files_[p] += bytes;
 }
+
+void MemoryFs::WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
+  const std::string p = Normal(path);
+  const auto found = files_.find(p);
+  if (found == files_.end()) Fail("File not found", path);
+  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  std::string& file = found->second;
+  if (file.size() < offset + bytes.size()) file.resize(offset + bytes.size(), '\0');
+  file.replace(offset, bytes.size(), bytes);
+}
+
+void MemoryFs::Truncate(const std::string& path, uint64_t length) {
+  const std::string p = Normal(path);
+  const auto found = files_.find(p);
+  if (found == files_.end()) Fail("File not found", path);
+  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  found->second.resize(length, '\0');
+}
+
+std::string MemoryFs::CreationTarget(const std::string& path) { return path; }
 
 void MemoryFs::Remove(const std::string& path) {
   const std::string p = Normal(path);
@@ -134,14 +164,56 @@ void FaultyFs::CheckStopped() const {
   if (stopped_) throw SimulatedCrash{};
 }
 
-void FaultyFs::CountChange() {
+void FaultyFs::CountStep() {
   CheckStopped();
   if (++changes_ != failAt_) return;
-  if (mode_ == Mode::kStop) {
+  if (mode_ == Mode::kStop || mode_ == Mode::kPowerLoss) {
     stopped_ = true;
     throw SimulatedCrash{};
   }
   Fail(text_, "injected fault");
+}
+
+void FaultyFs::CountChange() {
+  if (mode_ == Mode::kSyncFail) {
+    CheckStopped();
+    return;
+  }
+  CountStep();
+}
+
+void FaultyFs::Track(const std::string& path) {
+  if (!Tracking()) return;
+  const std::string p = Normal(path);
+  if (durable_.count(p) != 0) return;
+  Durable before;
+  before.entry = inner_.Kind(p) == EntryKind::kFile;
+  if (before.entry) before.bytes = inner_.Read(p);
+  durable_.emplace(p, std::move(before));
+}
+
+std::vector<std::string> FaultyFs::Unsynced() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, durable] : durable_) {
+    const bool exists = inner_.Kind(path) == EntryKind::kFile;
+    if (exists != durable.entry || (exists && inner_.Read(path) != durable.bytes)) {
+      paths.push_back(path);
+    }
+  }
+  return paths;
+}
+
+void FaultyFs::PowerCut(Fs& target, unsigned long lost) const {
+  const std::vector<std::string> paths = Unsynced();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if ((lost >> i & 1u) == 0) continue;
+    const Durable& durable = durable_.at(paths[i]);
+    if (durable.entry) {
+      target.Write(paths[i], durable.bytes);
+    } else if (target.Kind(paths[i]) == EntryKind::kFile) {
+      target.Remove(paths[i]);
+    }
+  }
 }
 
 EntryKind FaultyFs::Kind(const std::string& path) {
@@ -159,23 +231,55 @@ std::string FaultyFs::Read(const std::string& path) {
   return inner_.Read(path);
 }
 
+uint64_t FaultyFs::Size(const std::string& path) {
+  CheckStopped();
+  return inner_.Size(path);
+}
+
+std::string FaultyFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
+  CheckStopped();
+  return inner_.ReadAt(path, offset, length);
+}
+
 void FaultyFs::Write(const std::string& path, const std::string& bytes) {
   CountChange();
+  Track(path);
   inner_.Write(path, bytes);
 }
 
 void FaultyFs::Append(const std::string& path, const std::string& bytes) {
   CountChange();
+  Track(path);
   inner_.Append(path, bytes);
+}
+
+void FaultyFs::WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
+  CountChange();
+  Track(path);
+  inner_.WriteAt(path, offset, bytes);
+}
+
+void FaultyFs::Truncate(const std::string& path, uint64_t length) {
+  CountChange();
+  Track(path);
+  inner_.Truncate(path, length);
+}
+
+std::string FaultyFs::CreationTarget(const std::string& path) {
+  CheckStopped();
+  return inner_.CreationTarget(path);
 }
 
 void FaultyFs::Remove(const std::string& path) {
   CountChange();
+  Track(path);
   inner_.Remove(path);
 }
 
 void FaultyFs::Rename(const std::string& from, const std::string& to) {
   CountChange();
+  Track(from);
+  Track(to);
   inner_.Rename(from, to);
 }
 
@@ -190,8 +294,27 @@ void FaultyFs::RemoveDirectory(const std::string& dir) {
 }
 
 void FaultyFs::Sync(const std::string& path) {
+  if (mode_ == Mode::kPowerLoss) CountStep();
+  if (mode_ == Mode::kSyncFail) {
+    CheckStopped();
+    if (++syncs_ == failAt_) Fail(text_, "injected fault");
+  }
   CheckStopped();
   inner_.Sync(path);
+  if (!Tracking()) return;
+  const std::string p = Normal(path);
+  if (inner_.Kind(p) == EntryKind::kDirectory) {
+    // The directory's entries become durable; a file that was never synced is there, empty.
+    for (auto& [file, durable] : durable_) {
+      if (DirectoryOf(file) != p) continue;
+      const bool exists = inner_.Kind(file) == EntryKind::kFile;
+      if (!exists) durable.bytes.clear();
+      durable.entry = exists;
+    }
+  } else {
+    const auto found = durable_.find(p);
+    if (found != durable_.end()) found->second.bytes = inner_.Read(p);
+  }
 }
 
 std::unique_ptr<DirectoryLock> FaultyFs::LockDirectory(const std::string& dir) {

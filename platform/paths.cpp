@@ -9,6 +9,12 @@ namespace vd {
 
 namespace {
 
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 std::vector<std::string> Components(std::string_view name) {
   std::vector<std::string> parts;
   std::string current;
@@ -43,7 +49,36 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-ResolvedPath ResolvePath(Fs& fs, std::string_view name) {
+ResolvedPath ResolvePath(Fs& fs, std::string_view name) { return PathResolver(fs).Resolve(name); }
+
+PathResolver::Directory& PathResolver::Look(const std::string& dir) {
+  auto found = directories_.find(dir);
+  if (found != directories_.end()) return found->second;
+  Directory entry;
+  entry.exists = fs_.Kind(dir) == EntryKind::kDirectory;
+  return directories_.emplace(dir, std::move(entry)).first->second;
+}
+
+std::string PathResolver::Match(const std::string& dir, const std::string& part) {
+  Directory& directory = Look(dir.empty() ? "." : dir);
+  // The exact name needs no listing (a directory may be searchable but not readable).
+  const bool exact = directory.listed ? directory.names.count(part) != 0
+                                      : fs_.Kind(Join(dir, part)) != EntryKind::kMissing;
+  if (exact) return part;
+  if (!directory.listed) {
+    for (std::string& entry : fs_.List(dir.empty() ? "." : dir)) {
+      const std::string folded = Folded(entry);
+      auto [at, inserted] = directory.byFoldedName.emplace(folded, entry);
+      if (!inserted && entry < at->second) at->second = entry;
+      directory.names.insert(std::move(entry));
+    }
+    directory.listed = true;
+  }
+  const auto found = directory.byFoldedName.find(Folded(part));
+  return found != directory.byFoldedName.end() ? found->second : part;
+}
+
+ResolvedPath PathResolver::Resolve(std::string_view name) {
   const std::vector<std::string> parts = Components(name);
   ResolvedPath resolved;
   std::string dir;  // empty: the current directory
@@ -61,25 +96,14 @@ ResolvedPath ResolvePath(Fs& fs, std::string_view name) {
     }
     std::string chosen = part;
     if (resolved.directoryExists) {
-      const std::string listed = dir.empty() ? "." : dir;
-      if (fs.Kind(listed) == EntryKind::kDirectory) {
-        const std::string exact = Join(dir, part);
-        if (fs.Kind(exact) == EntryKind::kMissing) {
-          for (const std::string& entry : fs.List(listed)) {
-            if (SameIgnoringCase(entry, part)) {
-              chosen = entry;
-              break;
-            }
-          }
-        }
+      if (Look(dir.empty() ? "." : dir).exists) {
+        chosen = Match(dir, part);
       } else {
         resolved.directoryExists = false;
       }
     }
     dir = Join(dir, chosen);
-    if (!last && resolved.directoryExists && fs.Kind(dir) != EntryKind::kDirectory) {
-      resolved.directoryExists = false;
-    }
+    if (!last && resolved.directoryExists && !Look(dir).exists) resolved.directoryExists = false;
   }
   resolved.path = dir.empty() ? "." : dir;
   return resolved;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,9 +16,32 @@ struct ResolvedPath {
 };
 
 // '\' and '/' are separators; every component matches an existing entry of its directory,
-// the exact name first, otherwise ignoring ASCII letter case. A component that exists in no
-// letter case is kept as written (so a new file is created with the name as given).
+// the exact name first, otherwise ignoring ASCII letter case, and of several entries that differ
+// only in letter case the first in byte order. A component that exists in no letter case is
+// kept as written (so a new file is created with the name as given).
 ResolvedPath ResolvePath(Fs& fs, std::string_view name);
+
+// Resolves names like ResolvePath, listing each directory at most once: for a run that does not
+// change the directories while it resolves (everything is written at its end), so the cost of a
+// name does not grow with the other files beside it.
+class PathResolver {
+ public:
+  explicit PathResolver(Fs& fs) : fs_(fs) {}
+  ResolvedPath Resolve(std::string_view name);
+
+ private:
+  struct Directory {
+    bool exists = false;
+    bool listed = false;
+    std::set<std::string> names;
+    std::map<std::string, std::string> byFoldedName;  // folded -> first such entry in byte order
+  };
+  Directory& Look(const std::string& dir);
+  std::string Match(const std::string& dir, const std::string& part);
+
+  Fs& fs_;
+  std::map<std::string, Directory> directories_;
+};
 
 // Whether two names are the same file name on DOS: equal but for ASCII letter case.
 bool SameIgnoringCase(std::string_view a, std::string_view b);

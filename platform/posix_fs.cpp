@@ -85,15 +85,44 @@ class PosixFs : public Fs {
 
   std::string Read(const std::string& path) override {
     const Descriptor fd(OpenRegular(path, O_RDONLY));
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into a string of the file's size: large game files are read once, whole.
+    struct stat info {};
+    const size_t expected =
+        fstat(fd.Get(), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    std::string bytes(expected + 1, '\0');
+    size_t have = 0;
     for (;;) {
-      const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
+      if (have == bytes.size()) bytes.resize(2 * bytes.size());
+      const ssize_t n = read(fd.Get(), bytes.data() + have, bytes.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(ErrorText(errno), path);
       if (n == 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
+      have += static_cast<size_t>(n);
     }
+    bytes.resize(have);
+    return bytes;
+  }
+
+  uint64_t Size(const std::string& path) override {
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0) Fail(ErrorText(errno), path);
+    return static_cast<uint64_t>(info.st_size);
+  }
+
+  std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override {
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
+    std::string bytes(length, '\0');
+    size_t have = 0;
+    while (have < length) {
+      const ssize_t n =
+          pread(fd.Get(), bytes.data() + have, length - have, static_cast<off_t>(offset + have));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(ErrorText(errno), path);
+      if (n == 0) break;
+      have += static_cast<size_t>(n);
+    }
+    bytes.resize(have);
     return bytes;
   }
 
@@ -103,6 +132,43 @@ class PosixFs : public Fs {
 
   void Append(const std::string& path, const std::string& bytes) override {
     WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND, false);
+  }
+
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    Descriptor fd(OpenRegular(path, O_WRONLY));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(ErrorText(errno), path);
+      done += static_cast<size_t>(n);
+    }
+    fd.CloseWritten(path);
+  }
+
+  void Truncate(const std::string& path, uint64_t length) override {
+    Descriptor fd(OpenRegular(path, O_WRONLY));
+    while (ftruncate(fd.Get(), static_cast<off_t>(length)) != 0) {
+      if (errno != EINTR) Fail(ErrorText(errno), path);
+    }
+    fd.CloseWritten(path);
+  }
+
+  std::string CreationTarget(const std::string& path) override {
+    std::string target = path;
+    // As many links as the kernel follows before it gives up with ELOOP.
+    for (int hop = 0; hop < 40; ++hop) {
+      struct stat info {};
+      if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+      std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+      const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+      if (n < 0 || static_cast<size_t>(n) >= link.size()) return target;
+      link.resize(static_cast<size_t>(n));
+      const std::string dir = DirectoryOf(target);
+      target = link[0] == '/' || dir == "." ? link : dir + "/" + link;
+    }
+    return target;
   }
 
   void Remove(const std::string& path) override {

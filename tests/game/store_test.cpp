@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/records.h"
 #include "platform/failure.h"
 #include "platform/memory_fs.h"
 #include "support/test_support.h"
@@ -195,6 +202,390 @@ TEST(GameStore, AnIncompleteJournalIsDiscarded) {
   GameStore store(fs, ".", nullptr);
   store.Begin();
   EXPECT_EQ(fs.Files(), before);
+}
+
+// Every way a power cut after the faulty file system stopped can leave the disk: each file
+// whose change was not synced loses it or keeps it.
+std::vector<std::map<std::string, std::string>> PowerCuts(const MemoryFs& fs,
+                                                          const FaultyFs& faulty) {
+  const size_t pending = faulty.Unsynced().size();
+  EXPECT_LE(pending, 12u);
+  std::vector<std::map<std::string, std::string>> states;
+  for (unsigned long lost = 0; lost < (1ul << pending); ++lost) {
+    MemoryFs copy = fs;
+    faulty.PowerCut(copy, lost);
+    states.push_back(copy.Files());
+  }
+  return states;
+}
+
+// The game directory after the next start has recovered `files`.
+std::map<std::string, std::string> Recovered(const std::map<std::string, std::string>& files) {
+  MemoryFs fs;
+  for (const auto& [path, bytes] : files) fs.AddFile(path, bytes);
+  GameStore next(fs, ".", nullptr);
+  next.Begin();
+  return fs.Files();
+}
+
+TEST(GameStore, PowerLostAtAnyStepOfTheCommitLeavesOneMonthOrTheOther) {
+  const auto before = GameBeforeTheMonth().Files();
+  const auto finished = FinishedMonth();
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("power lost at step " + std::to_string(k));
+    MemoryFs fs = GameBeforeTheMonth();
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kPowerLoss);
+    {
+      GameStore store(faulty, ".", nullptr);
+      store.Begin();
+      StageAMonth(store);
+      try {
+        EXPECT_EQ(store.Commit(), "");
+      } catch (const SimulatedCrash&) {
+      }
+    }
+    const bool stopped = faulty.Stopped();
+    for (const auto& disk : PowerCuts(fs, faulty)) {
+      const auto recovered = Recovered(disk);
+      if (stopped) {
+        EXPECT_TRUE(recovered == before || recovered == finished);
+      } else {
+        // A commit that returned without a warning is on the disk whatever happens next.
+        EXPECT_EQ(recovered, finished);
+      }
+      EXPECT_EQ(recovered.count(GameStore::kJournalName), 0u);
+    }
+    if (!stopped) break;
+    ASSERT_LT(k, 200);
+  }
+}
+
+TEST(GameStore, FailedSyncUndoesTheMonthOrWarnsOnceItStands) {
+  const auto before = GameBeforeTheMonth().Files();
+  const auto finished = FinishedMonth();
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("sync " + std::to_string(k) + " fails");
+    MemoryFs fs = GameBeforeTheMonth();
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kSyncFail, "Device I/O error");
+    std::string outcome;
+    {
+      GameStore store(faulty, ".", nullptr);
+      store.Begin();
+      StageAMonth(store);
+      try {
+        outcome = store.Commit().empty() ? "done" : "warned";
+      } catch (const Failure& failure) {
+        outcome = failure.Text();
+      }
+    }
+    if (outcome == "done") {
+      EXPECT_EQ(fs.Files(), finished);
+      break;
+    }
+    // Failed: exactly as before, and durably so. Warned: the month is written, only the last
+    // directory sync failed, so a power cut may still take it back.
+    EXPECT_TRUE(outcome == "Device I/O error" || outcome == "warned") << outcome;
+    EXPECT_EQ(fs.Files(), outcome == "warned" ? finished : before);
+    for (const auto& disk : PowerCuts(fs, faulty)) {
+      const auto recovered = Recovered(disk);
+      if (outcome == "warned") {
+        EXPECT_TRUE(recovered == before || recovered == finished);
+      } else {
+        EXPECT_EQ(recovered, before);
+      }
+    }
+    ASSERT_LT(k, 100);
+  }
+}
+
+TEST(GameStore, PowerLostWhileRollingBackIsRolledBackAgain) {
+  const auto before = GameBeforeTheMonth().Files();
+  // A commit stopped just before it removes its journal: every game file holds the new month.
+  MemoryFs crashed = GameBeforeTheMonth();
+  for (long k = 1;; ++k) {
+    MemoryFs fs = GameBeforeTheMonth();
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kStop);
+    GameStore store(faulty, ".", nullptr);
+    store.Begin();
+    StageAMonth(store);
+    try {
+      store.Commit();
+      break;
+    } catch (const SimulatedCrash&) {
+      if (fs.Files().count(GameStore::kJournalName) != 0) crashed = fs;
+    }
+  }
+  ASSERT_EQ(crashed.Files().count(GameStore::kJournalName), 1u);
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("power lost at step " + std::to_string(k) + " of the rollback");
+    MemoryFs fs = crashed;
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kPowerLoss);
+    try {
+      GameStore store(faulty, ".", nullptr);
+      store.Begin();
+    } catch (const SimulatedCrash&) {
+    }
+    for (const auto& disk : PowerCuts(fs, faulty)) EXPECT_EQ(Recovered(disk), before);
+    if (!faulty.Stopped()) break;
+    ASSERT_LT(k, 100);
+  }
+}
+
+TEST(GameStore, AFileThatCannotBeWrittenFailsTheCommitAndLeavesNoJournal) {
+  const auto before = GameBeforeTheMonth().Files();
+  for (const char* locked : {"Empire.vda", "Planet.vda", "Today.Vda", "Yesterdy.Vda"}) {
+    SCOPED_TRACE(locked);
+    MemoryFs fs = GameBeforeTheMonth();
+    fs.SetReadOnly(locked, true);
+    {
+      GameStore store(fs, ".", nullptr);
+      store.Begin();
+      StageAMonth(store);
+      EXPECT_EQ(FailureText([&] { store.Commit(); }), "Permission denied");
+    }
+    EXPECT_EQ(fs.Files(), before);
+    // The next start has nothing to undo.
+    GameStore next(fs, ".", nullptr);
+    EXPECT_EQ(FailureText([&] { next.Begin(); }), "(no failure)");
+  }
+}
+
+TEST(GameStore, AJournalThatCannotBeAppliedIsKeptAndSaysWhatToFix) {
+  MemoryFs fs = GameBeforeTheMonth();
+  std::map<std::string, JournalEntry> entries;
+  entries["Empire.vda"] = JournalEntry("Empire.vda", true, "old empires");
+  entries["Planet.vda"] = JournalEntry("Planet.vda", true, "old planets");
+  fs.AddFile(GameStore::kJournalName, EncodeJournal(entries));
+  fs.SetReadOnly("Empire.vda", true);
+  {
+    GameStore store(fs, ".", nullptr);
+    try {
+      store.Begin();
+      FAIL() << "the start went on";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Text(), "Permission denied");
+      EXPECT_EQ(failure.Place(),
+                "rolling back vdnight.journal: Empire.vda cannot be put back; make it writable "
+                "for this user, then run vdnight again (the journal is kept until then)");
+    }
+  }
+  // Everything else is back already; the journal waits for the one file.
+  EXPECT_EQ(fs.Files().at("Planet.vda"), "old planets");
+  EXPECT_EQ(fs.Files().at("Empire.vda"), "eeee");
+  EXPECT_EQ(fs.Files().count(GameStore::kJournalName), 1u);
+  fs.SetReadOnly("Empire.vda", false);
+  GameStore again(fs, ".", nullptr);
+  again.Begin();
+  EXPECT_EQ(fs.Files().at("Empire.vda"), "old empires");
+  EXPECT_EQ(fs.Files().count(GameStore::kJournalName), 0u);
+}
+
+TEST(GameStore, ADamagedJournalStopsTheStartAndIsKept) {
+  MemoryFs fs = GameBeforeTheMonth();
+  std::map<std::string, JournalEntry> entries;
+  entries["Empire.vda"] = JournalEntry("Empire.vda", true, "old");
+  std::string journal = EncodeJournal(entries);
+  journal[journal.size() / 2] ^= 0x20;
+  fs.AddFile(GameStore::kJournalName, journal);
+  const auto before = fs.Files();
+  GameStore store(fs, ".", nullptr);
+  try {
+    store.Begin();
+    FAIL() << "the start went on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Text(), "Device I/O error");
+    EXPECT_EQ(failure.Place(),
+              "vdnight.journal is damaged and cannot be rolled back; restore the game files from "
+              "a backup, then delete vdnight.journal");
+  }
+  EXPECT_EQ(fs.Files(), before);
+}
+
+// A memory file system that holds at most `capacity` bytes in all its files.
+class SmallDisk : public MemoryFs {
+ public:
+  explicit SmallDisk(size_t capacity) : capacity_(capacity) {}
+  void Write(const std::string& path, const std::string& bytes) override {
+    Check(path, bytes.size());
+    MemoryFs::Write(path, bytes);
+  }
+  void Append(const std::string& path, const std::string& bytes) override {
+    Check(path, Held(path) + bytes.size());
+    MemoryFs::Append(path, bytes);
+  }
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    Check(path, std::max<size_t>(Held(path), offset + bytes.size()));
+    MemoryFs::WriteAt(path, offset, bytes);
+  }
+  void Truncate(const std::string& path, uint64_t length) override {
+    Check(path, length);
+    MemoryFs::Truncate(path, length);
+  }
+
+ private:
+  size_t Held(const std::string& path) const {
+    const auto found = Files().find(path);
+    return found == Files().end() ? 0 : found->second.size();
+  }
+  void Check(const std::string& path, size_t newSize) const {
+    size_t used = 0;
+    for (const auto& [name, bytes] : Files()) used += bytes.size();
+    if (used - Held(path) + newSize > capacity_) Fail("Disk full", path);
+  }
+  size_t capacity_;
+};
+
+TEST(GameStore, RollbackOnAFullDiskFreesWhatTheRunWroteBeforeItRestores) {
+  // Today's news shrinks and yesterday's grows: putting back today's needs the space that
+  // yesterday's took.
+  const std::string longNews(3000, 'n');
+  auto game = [&](MemoryFs& fs) {
+    fs.AddFile("Today.Vda", longNews);
+    fs.AddFile("Yesterdy.Vda", "y\r\n");
+  };
+  auto month = [&](GameStore& store) {
+    store.Delete("Yesterdy.Vda");
+    store.AppendText("Yesterdy.Vda", longNews);
+    store.Delete("Today.Vda");
+    store.AppendText("Today.Vda", "January\r\n");
+  };
+  MemoryFs plain;
+  game(plain);
+  const auto before = plain.Files();
+  size_t journal = 0;
+  {
+    MemoryFs probe = plain;
+    FaultyFs faulty(probe, 2, FaultyFs::Mode::kStop);  // just after the journal
+    GameStore store(faulty, ".", nullptr);
+    store.Begin();
+    month(store);
+    EXPECT_THROW(store.Commit(), SimulatedCrash);
+    journal = probe.Files().at(GameStore::kJournalName).size();
+  }
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("stopped at change " + std::to_string(k));
+    SmallDisk disk(3000 + 3 + journal + 16);
+    game(disk);
+    FaultyFs faulty(disk, k, FaultyFs::Mode::kStop);
+    {
+      GameStore store(faulty, ".", nullptr);
+      store.Begin();
+      month(store);
+      try {
+        store.Commit();
+        break;
+      } catch (const SimulatedCrash&) {
+      }
+    }
+    GameStore next(disk, ".", nullptr);
+    EXPECT_EQ(FailureText([&] { next.Begin(); }), "(no failure)");
+    const auto after = disk.Files();
+    EXPECT_TRUE(after == before || after.at("Today.Vda") == "January\r\n");
+    EXPECT_EQ(after.count(GameStore::kJournalName), 0u);
+    ASSERT_LT(k, 50);
+  }
+}
+
+TEST(GameStore, CommitWritesLittleMoreThanTheChangedRecordsTwice) {
+  // 1,000 squadron slots, three of them changed.
+  class CountingFs : public MemoryFs {
+   public:
+    size_t written = 0;
+    void Write(const std::string& path, const std::string& bytes) override {
+      written += bytes.size();
+      MemoryFs::Write(path, bytes);
+    }
+    void Append(const std::string& path, const std::string& bytes) override {
+      written += bytes.size();
+      MemoryFs::Append(path, bytes);
+    }
+    void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+      written += bytes.size();
+      MemoryFs::WriteAt(path, offset, bytes);
+    }
+  } fs;
+  std::string slots;
+  for (int n = 1; n <= 1000; ++n) {
+    Squadron s;
+    s.owner = static_cast<int16_t>(n);
+    slots += s.Encode();
+  }
+  fs.AddFile("Squadron.vda", slots);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  RecordTable<Squadron>& table = store.OpenTable<Squadron>("Squadron.vda");
+  for (long n : {7L, 8L, 500L}) {
+    Squadron s = table.Get(n);
+    s.distance = 3;
+    table.Put(n, s);
+  }
+  Squadron same = table.Get(9);
+  table.Put(9, same);  // written back unchanged: not a change
+  store.Commit();
+  const size_t changed = 3 * Squadron::kLength;
+  EXPECT_LE(fs.written, 2 * changed + 150);  // the journal's names and lengths
+  for (long n : {7L, 8L, 500L}) {
+    EXPECT_EQ(fs.Files().at("Squadron.vda").substr((n - 1) * 20, 6),
+              std::string("\0\0\3\0\0\0", 6)
+                  .replace(0, 2, std::string(1, char(n % 256)) + std::string(1, char(n / 256))));
+  }
+}
+
+TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
+  class CountingFs : public MemoryFs {
+   public:
+    int lookups = 0;
+    int listings = 0;
+    EntryKind Kind(const std::string& path) override {
+      ++lookups;
+      return MemoryFs::Kind(path);
+    }
+    std::vector<std::string> List(const std::string& dir) override {
+      ++listings;
+      return MemoryFs::List(dir);
+    }
+  } fs;
+  fs.AddFile("MESSAGE.VDA", std::string(84 * 10, '\0'));
+  fs.AddFile("TODAY.VDA", "");
+  for (int i = 0; i < 200; ++i) fs.AddFile("OTHER" + std::to_string(i) + ".TXT", "x");
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  const int atStart = fs.lookups;
+  for (int i = 0; i < 1000; ++i) {
+    store.OpenRecords("Message.Vda", 84).Read(1 + i % 10);
+    store.AppendText("Today.Vda", "news\r\n");
+  }
+  EXPECT_EQ(fs.listings, 1);
+  EXPECT_LE(fs.lookups - atStart, 8);
+}
+
+TEST(GameStore, ABulletinMadeThroughADanglingLinkIsTheFileARollbackRemoves) {
+  test::TempDir dir;
+  std::filesystem::create_symlink("made.txt", dir / "bull.txt");
+  test::WriteFile(dir / "Empire.vda", "eeee");
+  const auto posix = MakePosixFs();
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("stopped at change " + std::to_string(k));
+    FaultyFs faulty(*posix, k, FaultyFs::Mode::kStop);
+    {
+      GameStore store(faulty, dir.Path(), nullptr);
+      store.Begin();
+      store.OpenRecords(dir / "Empire.vda", 4).Write(1, "EEEE");
+      store.WriteText(dir / "bull.txt", "standings");
+      try {
+        store.Commit();
+        break;
+      } catch (const SimulatedCrash&) {
+      }
+    }
+    GameStore next(*posix, dir.Path(), nullptr);
+    next.Begin();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "bull.txt"));
+    EXPECT_FALSE(test::FileExists(dir / "made.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "eeee");
+    ASSERT_LT(k, 20);
+  }
+  EXPECT_EQ(test::ReadFile(dir / "made.txt"), "standings");
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/failure.h"
+#include "platform/memory_fs.h"
 #include "support/test_support.h"
 
 namespace vd {
@@ -41,6 +44,65 @@ TEST(ResolvePath, MatchesEveryComponentInAnyLetterCase) {
   }
   const std::string either = ResolvePath(*fs, root + "/GAME/Both").path;
   EXPECT_TRUE(either == root + "/Game/both" || either == root + "/Game/BOTH") << either;
+}
+
+TEST(ResolvePath, OfNamesDifferingOnlyInCaseTheExactOneWinsElseTheFirstInByteOrder) {
+  struct Case {
+    std::vector<std::string> onDisk;
+    std::string asked;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {{"both", "BOTH", "Both"}, "both", "both"},
+      {{"both", "BOTH", "Both"}, "bOTH", "BOTH"},
+      {{"both", "bOth"}, "BOTH", "bOth"},
+      {{"EMPIRE.VDA"}, "Empire.vda", "EMPIRE.VDA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    // Created in reverse byte order, so a directory that lists by creation lists the last first.
+    MemoryFs fs;
+    for (auto name = c.onDisk.rbegin(); name != c.onDisk.rend(); ++name) fs.AddFile(*name, "");
+    EXPECT_EQ(ResolvePath(fs, c.asked).path, c.chosen);
+    test::TempDir dir;
+    for (auto name = c.onDisk.rbegin(); name != c.onDisk.rend(); ++name) {
+      test::WriteFile(dir / *name, "");
+    }
+    const auto posix = MakePosixFs();
+    EXPECT_EQ(ResolvePath(*posix, dir / c.asked).path, dir / c.chosen);
+  }
+}
+
+TEST(PathResolver, ListsADirectoryOnlyForANameNotThereExactly) {
+  class CountingFs : public MemoryFs {
+   public:
+    int listings = 0;
+    std::vector<std::string> List(const std::string& dir) override {
+      ++listings;
+      return MemoryFs::List(dir);
+    }
+  } fs;
+  fs.AddDirectory("game");
+  fs.AddFile("game/EMPIRE.VDA", "");
+  fs.AddFile("game/Planet.vda", "");
+  PathResolver resolver(fs);
+  EXPECT_EQ(resolver.Resolve("game/Planet.vda").path, "game/Planet.vda");
+  EXPECT_EQ(fs.listings, 0);
+  EXPECT_EQ(resolver.Resolve("GAME/empire.vda").path, "game/EMPIRE.VDA");
+  EXPECT_EQ(resolver.Resolve("game/SQUADRON.VDA").path, "game/SQUADRON.VDA");
+  EXPECT_EQ(resolver.Resolve("game/planet.VDA").path, "game/Planet.vda");
+  EXPECT_EQ(fs.listings, 2);  // the root once, the game directory once
+}
+
+TEST(PosixFs, CreationTargetFollowsLinksToTheFileACreateMakes) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "sub");
+  std::filesystem::create_symlink("sub/target.txt", dir / "bull.txt");
+  std::filesystem::create_symlink(dir / "bull.txt", dir / "chain.txt");
+  const auto fs = MakePosixFs();
+  EXPECT_EQ(fs->CreationTarget(dir / "bull.txt"), dir / "sub/target.txt");
+  EXPECT_EQ(fs->CreationTarget(dir / "chain.txt"), dir / "sub/target.txt");
+  EXPECT_EQ(fs->CreationTarget(dir / "plain.txt"), dir / "plain.txt");
 }
 
 TEST(DeleteFiles, DeletesOneFileOrEveryWildcardMatch) {

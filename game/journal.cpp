@@ -1,0 +1,266 @@
+#include "game/journal.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+
+namespace vd {
+
+namespace {
+
+constexpr std::string_view kMagic = "VDNIGHT JOURNAL 2\n";
+// Journals of the earlier layout: whole originals, one checksum at the end.
+constexpr std::string_view kMagicWhole = "VDNIGHT JOURNAL 1\n";
+constexpr std::string_view kEnd = "END";
+constexpr size_t kHeader = kMagic.size() + 8 + 8;  // magic, total length, header checksum
+constexpr size_t kPiece = 1 << 20;
+
+void PutU64(std::string& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+uint64_t U64At(const char* in) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in[i])) << (8 * i);
+  return v;
+}
+
+// FNV-1a over 64-bit little-endian words: each step is a bijection of the state, so any change
+// confined to one word (one flipped byte, say) always changes the result.
+class Checksum {
+ public:
+  void Add(std::string_view bytes) {
+    size_t i = 0;
+    while (pending_ != 0 && i < bytes.size()) Take(bytes[i++]);
+    for (; i + 8 <= bytes.size(); i += 8) Mix(U64At(bytes.data() + i));
+    while (i < bytes.size()) Take(bytes[i++]);
+    total_ += bytes.size();
+  }
+  uint64_t Value() const {
+    uint64_t h = hash_;
+    if (pending_ != 0) h = (h ^ word_) * kPrime;
+    return (h ^ total_) * kPrime;
+  }
+
+ private:
+  static constexpr uint64_t kPrime = 1099511628211ull;
+  void Mix(uint64_t w) { hash_ = (hash_ ^ w) * kPrime; }
+  void Take(char c) {
+    word_ |= static_cast<uint64_t>(static_cast<uint8_t>(c)) << (8 * pending_);
+    if (++pending_ == 8) {
+      Mix(word_);
+      word_ = 0;
+      pending_ = 0;
+    }
+  }
+  uint64_t hash_ = 1469598103934665603ull;
+  uint64_t word_ = 0;
+  int pending_ = 0;
+  uint64_t total_ = 0;
+};
+
+// Collects small pieces and passes them on in large ones, summing everything.
+class Emitter {
+ public:
+  explicit Emitter(const std::function<void(std::string_view)>& emit) : emit_(emit) {}
+  void Add(std::string_view bytes) {
+    sum_.Add(bytes);
+    if (buffer_.size() + bytes.size() > kPiece) Flush();
+    if (bytes.size() >= kPiece) {
+      emit_(bytes);
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+  void U64(uint64_t v) {
+    std::string b;
+    PutU64(b, v);
+    Add(b);
+  }
+  void Flush() {
+    if (!buffer_.empty()) emit_(buffer_);
+    buffer_.clear();
+  }
+  uint64_t Sum() const { return sum_.Value(); }
+
+ private:
+  const std::function<void(std::string_view)>& emit_;
+  std::string buffer_;
+  Checksum sum_;
+};
+
+uint64_t HeaderSum(std::string_view magicAndLength) {
+  Checksum sum;
+  sum.Add(magicAndLength);
+  return sum.Value();
+}
+
+// Reads the entries of a whole-original journal; false when it is not complete.
+bool ReadWholeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
+  // The earlier layout's checksum: FNV-1a byte by byte over everything before it.
+  if (bytes.size() < kMagicWhole.size() + 8 + 3 + 8) return false;
+  const size_t body = bytes.size() - 8;
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < body; ++i) h = (h ^ static_cast<uint8_t>(bytes[i])) * 1099511628211ull;
+  if (U64At(bytes.data() + body) != h) return false;
+  size_t at = kMagicWhole.size();
+  auto get = [&](uint64_t& v) {
+    if (at + 8 > body) return false;
+    v = U64At(bytes.data() + at);
+    at += 8;
+    return true;
+  };
+  auto text = [&](std::string& out) {
+    uint64_t n;
+    if (!get(n) || n > body - at) return false;
+    out = bytes.substr(at, n);
+    at += n;
+    return true;
+  };
+  uint64_t count;
+  if (!get(count)) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    JournalEntry entry;
+    std::string original;
+    if (!text(entry.path) || at >= body) return false;
+    entry.existed = bytes[at++] != '\0';
+    if (!text(original)) return false;
+    entry.length = original.size();
+    if (entry.existed) entry.ranges.push_back(JournalRange{0, std::move(original)});
+    entries[entry.path] = std::move(entry);
+  }
+  return at + kEnd.size() == body && bytes.compare(at, kEnd.size(), kEnd) == 0;
+}
+
+}  // namespace
+
+uint64_t WriteJournal(const std::vector<JournalFile>& files,
+                      const std::function<void(std::string_view)>& emit,
+                      const JournalReader& read) {
+  uint64_t total = kHeader + 8;
+  for (const JournalFile& file : files) {
+    total += 8 + file.path.size() + 1 + 8 + 8;
+    for (const JournalSpan& span : file.spans) total += 16 + span.Size();
+  }
+  total += kEnd.size() + 8;
+
+  std::string header(kMagic);
+  PutU64(header, total);
+  PutU64(header, HeaderSum(header));
+  Emitter out(emit);
+  out.Add(header);
+  out.U64(files.size());
+  for (const JournalFile& file : files) {
+    out.U64(file.path.size());
+    out.Add(file.path);
+    out.Add(file.existed ? std::string_view("\1", 1) : std::string_view("\0", 1));
+    out.U64(file.length);
+    out.U64(file.spans.size());
+    for (const JournalSpan& span : file.spans) {
+      out.U64(span.offset);
+      out.U64(span.Size());
+      if (!span.onDisk) {
+        out.Add(span.bytes);
+        continue;
+      }
+      for (uint64_t done = 0; done < span.length;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, span.length - done));
+        const std::string piece = read(file.path, span.offset + done, n);
+        // The file changed under the run: this journal could not put it back.
+        if (piece.size() != n) Fail("Device I/O error", file.path + " changed during the run");
+        out.Add(piece);
+        done += n;
+      }
+    }
+  }
+  out.Add(kEnd);
+  const uint64_t sum = out.Sum();
+  std::string tail;
+  PutU64(tail, sum);
+  out.Add(tail);
+  out.Flush();
+  return total;
+}
+
+std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries) {
+  std::vector<JournalFile> files;
+  for (const auto& [path, entry] : entries) {
+    JournalFile file{entry.path, entry.existed, entry.length, {}};
+    if (entry.ranges.empty() && entry.existed) {
+      file.length = entry.bytes.size();
+      file.spans.push_back(JournalSpan{0, entry.bytes});
+    }
+    for (const JournalRange& range : entry.ranges) {
+      file.spans.push_back(JournalSpan{range.offset, range.bytes});
+    }
+    files.push_back(std::move(file));
+  }
+  std::string out;
+  WriteJournal(files, [&](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
+JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
+  entries.clear();
+  if (bytes.compare(0, kMagicWhole.size(), kMagicWhole) == 0) {
+    return ReadWholeJournal(bytes, entries) ? JournalState::kComplete : JournalState::kIncomplete;
+  }
+  // Shorter than its header: its writing stopped at once.
+  if (bytes.size() < kHeader) return JournalState::kIncomplete;
+  if (bytes.compare(0, kMagic.size(), kMagic) != 0 ||
+      U64At(bytes.data() + kMagic.size() + 8) !=
+          HeaderSum(std::string_view(bytes).substr(0, kMagic.size() + 8))) {
+    return JournalState::kDamaged;
+  }
+  const uint64_t total = U64At(bytes.data() + kMagic.size());
+  if (bytes.size() < total) return JournalState::kIncomplete;
+  if (bytes.size() > total || total < kHeader + 8 + kEnd.size() + 8) return JournalState::kDamaged;
+  const size_t body = bytes.size() - 8;
+  Checksum sum;
+  sum.Add(std::string_view(bytes).substr(0, body));
+  if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
+
+  size_t at = kHeader;
+  const size_t end = body - kEnd.size();
+  auto get = [&](uint64_t& v) {
+    if (at + 8 > end) return false;
+    v = U64At(bytes.data() + at);
+    at += 8;
+    return true;
+  };
+  auto text = [&](std::string& out) {
+    uint64_t n;
+    if (!get(n) || n > end - at) return false;
+    out = bytes.substr(at, n);
+    at += n;
+    return true;
+  };
+  uint64_t count;
+  if (!get(count)) return JournalState::kDamaged;
+  for (uint64_t i = 0; i < count; ++i) {
+    JournalEntry entry;
+    uint64_t ranges;
+    if (!text(entry.path) || at >= end) return JournalState::kDamaged;
+    entry.existed = bytes[at++] != '\0';
+    if (!get(entry.length) || !get(ranges)) return JournalState::kDamaged;
+    for (uint64_t r = 0; r < ranges; ++r) {
+      JournalRange range;
+      if (!get(range.offset) || !text(range.bytes)) return JournalState::kDamaged;
+      if (range.offset > entry.length || range.bytes.size() > entry.length - range.offset) {
+        return JournalState::kDamaged;
+      }
+      entry.ranges.push_back(std::move(range));
+    }
+    entries[entry.path] = std::move(entry);
+  }
+  if (at != end || bytes.compare(at, kEnd.size(), kEnd) != 0) return JournalState::kDamaged;
+  return JournalState::kComplete;
+}
+
+bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
+  if (ReadJournal(bytes, entries) == JournalState::kComplete) return true;
+  entries.clear();
+  return false;
+}
+
+}  // namespace vd

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vd {
+
+// The rollback journal of a commit: for every file the commit changes, whether it existed, its
+// length before, and its bytes before in each range the commit overwrites. Putting those back
+// and cutting the file to its length undoes the commit; a file that did not exist is removed.
+
+struct JournalRange {
+  uint64_t offset = 0;
+  std::string bytes;
+};
+
+struct JournalEntry {
+  JournalEntry() = default;
+  JournalEntry(std::string path, bool existed, std::string bytes)
+      : path(std::move(path)), existed(existed), bytes(std::move(bytes)) {}
+
+  std::string path;
+  bool existed = false;
+  // A whole original, for entries built by hand; EncodeJournal writes it as one range at 0.
+  std::string bytes;
+  // As decoded (and as written when given): the original length and the saved ranges.
+  std::vector<JournalRange> ranges;
+  uint64_t length = 0;
+};
+
+// The original bytes of a file that a commit overwrites: a view of what the store holds, or
+// (`onDisk`) `length` bytes still in the file itself, read back while the journal is written.
+struct JournalSpan {
+  uint64_t offset = 0;
+  std::string_view bytes;
+  bool onDisk = false;
+  uint64_t length = 0;
+  uint64_t Size() const { return onDisk ? length : bytes.size(); }
+};
+struct JournalFile {
+  std::string path;
+  bool existed = false;
+  uint64_t length = 0;
+  std::vector<JournalSpan> spans;
+};
+
+// Reads `length` bytes of a file at `offset` for a span kept on disk.
+using JournalReader = std::function<std::string(const std::string&, uint64_t, size_t)>;
+
+// Writes the journal of `files` through `emit` in pieces, so the journal is never held in
+// memory whole; returns the journal's length.
+uint64_t WriteJournal(const std::vector<JournalFile>& files,
+                      const std::function<void(std::string_view)>& emit,
+                      const JournalReader& read = nullptr);
+
+std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries);
+
+// What a journal file holds. kIncomplete: cut short while it was written, before its commit
+// touched any game file. kDamaged: complete in length but not as written.
+enum class JournalState { kComplete, kIncomplete, kDamaged };
+JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
+// True only for a complete journal.
+bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
+
+}  // namespace vd

@@ -1,0 +1,90 @@
+#include "game/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "game/store.h"
+#include "platform/memory_fs.h"
+
+namespace vd {
+namespace {
+
+// The journal a real commit writes: a changed record file, a shortened and a new text file.
+std::string RealJournal() {
+  MemoryFs fs;
+  fs.AddFile("Empire.vda", std::string(40, 'e'));
+  fs.AddFile("Today.Vda", "old news\r\nmore\r\n");
+  FaultyFs faulty(fs, 2, FaultyFs::Mode::kStop);  // stops just after the journal is written
+  GameStore store(faulty, ".", nullptr);
+  store.Begin();
+  store.OpenRecords("Empire.vda", 4).Write(3, "EEEE");
+  store.OpenRecords("Empire.vda", 4).Write(12, "ffff");
+  store.WriteText("Today.Vda", "new\r\n");
+  store.WriteText("bull.txt", "standings");
+  EXPECT_THROW(store.Commit(), SimulatedCrash);
+  return fs.Files().at(GameStore::kJournalName);
+}
+
+TEST(Journal, RealJournalSavesExactlyWhatTheCommitOverwrites) {
+  std::map<std::string, JournalEntry> entries;
+  ASSERT_EQ(ReadJournal(RealJournal(), entries), JournalState::kComplete);
+  ASSERT_EQ(entries.size(), 3u);
+  const JournalEntry& empires = entries.at("Empire.vda");
+  EXPECT_TRUE(empires.existed);
+  EXPECT_EQ(empires.length, 40u);
+  ASSERT_EQ(empires.ranges.size(), 1u);  // record 12 lies past the end: nothing to save
+  EXPECT_EQ(empires.ranges[0].offset, 8u);
+  EXPECT_EQ(empires.ranges[0].bytes, "eeee");
+  const JournalEntry& today = entries.at("Today.Vda");
+  EXPECT_EQ(today.length, 16u);
+  std::string saved;
+  for (const JournalRange& range : today.ranges) saved += range.bytes;
+  EXPECT_EQ(saved, "old news\r\nmore\r\n");
+  EXPECT_FALSE(entries.at("bull.txt").existed);
+  EXPECT_TRUE(entries.at("bull.txt").ranges.empty());
+}
+
+TEST(Journal, EveryPrefixIsIncompleteAndEveryFlippedByteDamaged) {
+  const std::string journal = RealJournal();
+  std::map<std::string, JournalEntry> entries;
+  for (size_t n = 0; n < journal.size(); ++n) {
+    ASSERT_EQ(ReadJournal(journal.substr(0, n), entries), JournalState::kIncomplete) << n;
+    EXPECT_TRUE(entries.empty() || !DecodeJournal(journal.substr(0, n), entries));
+  }
+  for (size_t at = 0; at < journal.size(); ++at) {
+    for (const int bit : {0x01, 0x80}) {
+      std::string flipped = journal;
+      flipped[at] = static_cast<char>(flipped[at] ^ bit);
+      // Only a cut in the header's first bytes could pass for a journal cut short; none does.
+      EXPECT_EQ(ReadJournal(flipped, entries), JournalState::kDamaged) << at;
+      EXPECT_FALSE(DecodeJournal(flipped, entries)) << at;
+    }
+  }
+  EXPECT_EQ(ReadJournal(journal + "x", entries), JournalState::kDamaged);
+}
+
+TEST(Journal, AJournalOfTheWholeFileLayoutIsStillApplied) {
+  // "VDNIGHT JOURNAL 1": count, then path, existed, bytes for each file, "END", FNV-1a.
+  auto u64 = [](uint64_t v) {
+    std::string b;
+    for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    return b;
+  };
+  std::string old = "VDNIGHT JOURNAL 1\n" + u64(2) + u64(10) + "Empire.vda" + '\1' + u64(3) +
+                    "old" + u64(8) + "bull.txt" + std::string(1, '\0') + u64(0) + "END";
+  uint64_t h = 1469598103934665603ull;
+  for (const char c : old) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  old += u64(h);
+  MemoryFs fs;
+  fs.AddFile("Empire.vda", "new bytes");
+  fs.AddFile("bull.txt", "made by the run");
+  fs.AddFile(GameStore::kJournalName, old);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"Empire.vda", "old"}}));
+}
+
+}  // namespace
+}  // namespace vd
