@@ -122,20 +122,6 @@ void ParseShow(Words& words, ToolCommand& command) {
   if (positional.size() == 2) command.section = SectionNamed(positional[1]);
 }
 
-void ParseCheck(Words& words, ToolCommand& command) {
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    if (IsOption(word)) throw UsageError("unknown option for check: " + word);
-    positional.push_back(word);
-  }
-  if (positional.empty() || positional.size() > 2) {
-    throw UsageError("check needs a directory and, optionally, a configuration file");
-  }
-  command.dir = positional[0];
-  if (positional.size() == 2) command.config = positional[1];
-}
-
 // DIR and an optional CONFIG, as check, rehearse and standings take them.
 void DirectoryAndConfig(const std::vector<std::string>& positional, const std::string& what,
                         ToolCommand& command) {
@@ -144,6 +130,16 @@ void DirectoryAndConfig(const std::vector<std::string>& positional, const std::s
   }
   command.dir = positional[0];
   if (positional.size() == 2) command.config = positional[1];
+}
+
+void ParseCheck(Words& words, ToolCommand& command) {
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    if (IsOption(word)) throw UsageError("unknown option for check: " + word);
+    positional.push_back(word);
+  }
+  DirectoryAndConfig(positional, "check", command);
 }
 
 void ParseRehearse(Words& words, ToolCommand& command) {

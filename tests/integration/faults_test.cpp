@@ -3,9 +3,7 @@
 // 1 and an unchanged game, never a signal or a hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,51 +27,12 @@ const std::string kGame = std::string(VD_FIXTURE_DIR) + "/same_bytes/before";
 // A run that must end by itself: it is killed after this long, which the test reports.
 constexpr unsigned kSecondsAllowed = 30;
 
-struct Limits {
-  rlim_t fileSize = RLIM_INFINITY;
-  rlim_t addressSpace = RLIM_INFINITY;
-};
-
-// RunProgram with resource limits in the child and a bound on its time; status is -1 when a
-// signal ended it (SIGALRM: it hung).
+// A run under resource limits that must end by itself: it is killed after kSecondsAllowed,
+// which the test reports (status -1).
 ProgramResult RunLimited(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd, const Limits& limits) {
-  TempDir capture;
-  const std::string outPath = capture / "out";
-  const std::string errPath = capture / "err";
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    dup2(open("/dev/null", O_RDONLY), 0);
-    dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-    dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    const auto limit = [](int resource, rlim_t value) {
-      rlimit current{};
-      getrlimit(resource, &current);
-      current.rlim_cur = value;
-      setrlimit(resource, &current);
-    };
-    if (limits.fileSize != RLIM_INFINITY) limit(RLIMIT_FSIZE, limits.fileSize);
-    if (limits.addressSpace != RLIM_INFINITY) limit(RLIMIT_AS, limits.addressSpace);
-    alarm(kSecondsAllowed);  // kept across exec
-    std::vector<char*> argv;
-#ifdef VD_PROGRAM_LAUNCHER
-    for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
-#endif
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ProgramResult result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
-  return result;
+                         const std::string& cwd, test::ProgramLimits limits) {
+  limits.seconds = kSecondsAllowed;
+  return test::RunProgram(program, args, cwd, limits);
 }
 
 void CopyGame(const TempDir& dir) {
@@ -94,7 +53,7 @@ TEST(Faults, AFileSizeLimitIsDiskFullAndChangesNothing) {
   TempDir dir;
   CopyGame(dir);
   const auto before = Snapshot(dir.Path());
-  Limits limits;
+  test::ProgramLimits limits;
   limits.fileSize = 4096;  // below the journal of this game
   const ProgramResult run = RunLimited(VDNIGHT_PATH, {"vorandia.cfg"}, dir.Path(), limits);
   EXPECT_EQ(run.status, 1);
@@ -153,8 +112,8 @@ TEST(Faults, RunningOutOfMemoryIsAFailureLine) {
   GTEST_SKIP() << "the emulator and the address sanitizer need more address space than this";
 #else
   constexpr off_t kHuge = off_t{128} << 20;
-  Limits limits;
-  limits.addressSpace = rlim_t{64} << 20;
+  test::ProgramLimits limits;
+  limits.addressSpace = uint64_t{64} << 20;
 
   TempDir dir;
   CopyGame(dir);

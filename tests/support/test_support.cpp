@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +66,7 @@ std::string Drain(int fd) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd) {
+                         const std::string& cwd, const ProgramLimits& limits) {
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
@@ -79,6 +80,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     dup2(out, 1);
     dup2(err, 2);
     if (chdir(cwd.c_str()) != 0) _exit(127);
+    const auto limit = [](int resource, uint64_t value) {
+      rlimit current{};
+      getrlimit(resource, &current);
+      current.rlim_cur = static_cast<rlim_t>(value);
+      setrlimit(resource, &current);
+    };
+    if (limits.fileSize != 0) limit(RLIMIT_FSIZE, limits.fileSize);
+    if (limits.addressSpace != 0) limit(RLIMIT_AS, limits.addressSpace);
+    if (limits.seconds != 0) alarm(limits.seconds);  // kept across exec
     std::vector<char*> argv;
 #ifdef VD_PROGRAM_LAUNCHER
     // Cross-built: the program runs through the emulator (and the target's loader).

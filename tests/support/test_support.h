@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,11 +38,19 @@ struct ProgramResult {
   std::string err;  // standard error
 };
 
+// Limits set in the child before the program starts; 0: none. A program still running after
+// `seconds` is ended by SIGALRM (status -1), so a hang fails the test instead of stopping it.
+struct ProgramLimits {
+  uint64_t fileSize = 0;      // RLIMIT_FSIZE, bytes
+  uint64_t addressSpace = 0;  // RLIMIT_AS, bytes
+  unsigned seconds = 0;
+};
+
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
 // collects its standard output and error. A cross-built program starts through the emulator
 // the build names (VD_PROGRAM_LAUNCHER).
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& cwd);
+                         const std::string& cwd, const ProgramLimits& limits = {});
 
 // The text of the failure an action raises, or "(no failure)".
 inline std::string FailureText(const std::function<void()>& action) {
