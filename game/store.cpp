@@ -473,8 +473,8 @@ std::string GameStore::Commit() {
         });
     fs_.Sync(journalPath);
     fs_.Sync(gameDir_);
-  } catch (const Failure&) {
-    // No game file has been touched yet.
+  } catch (...) {
+    // No game file has been touched yet (whatever stopped the journal: a failure or memory).
     try {
       if (fs_.Kind(journalPath) == EntryKind::kFile) fs_.Remove(journalPath);
     } catch (const Failure&) {
@@ -509,9 +509,10 @@ std::string GameStore::Commit() {
     }
     for (const std::string& dir : directories) fs_.Sync(dir);
     fs_.Remove(journalPath);
-  } catch (const Failure&) {
-    // Put every file back from the journal now; what cannot be put back keeps the journal,
-    // and the failure then says what to fix.
+  } catch (...) {
+    // Put every file back from the journal now, whatever stopped the writing (a failure, or
+    // memory running out); what cannot be put back keeps the journal, and the failure then
+    // says what to fix.
     RollBackJournal();
     throw;
   }

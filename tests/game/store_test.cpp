@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,29 @@ TEST(GameStore, CommitThatFailsPartWayPutsEverythingBack) {
     EXPECT_EQ(FailureText([&] { store.Commit(); }), "Disk full");
     EXPECT_EQ(fs.Files(), before);
   }
+}
+
+// Memory can run out while the game files are written, not only a Failure: that too is put
+// back before it goes on to main().
+TEST(GameStore, RunningOutOfMemoryPartWayPutsEverythingBack) {
+  class OutOfMemoryAtWrite : public MemoryFs {
+   public:
+    void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+      if (++writes_ == 2) throw std::bad_alloc();
+      MemoryFs::WriteAt(path, offset, bytes);
+    }
+
+   private:
+    int writes_ = 0;
+  };
+  OutOfMemoryAtWrite fs;
+  const MemoryFs before = GameBeforeTheMonth();
+  for (const auto& [name, bytes] : before.Files()) fs.AddFile(name, bytes);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  StageAMonth(store);
+  EXPECT_THROW(store.Commit(), std::bad_alloc);
+  EXPECT_EQ(fs.Files(), before.Files());
 }
 
 TEST(GameStore, AnIncompleteJournalIsDiscarded) {
