@@ -1,7 +1,5 @@
 #include "game/run.h"
 
-#include <charconv>
-
 #include "game/game_tables.h"
 
 namespace vd {
@@ -63,24 +61,10 @@ void Progress(Run& run, int colour, std::string_view phase, std::string_view lin
 
 void At(Run& run, std::string_view phase, std::string_view what, long n) {
   if (what.empty()) {
-    run.place.assign(phase);
-    run.placeStem = 0;
-    return;
+    run.place.Set(phase);
+  } else {
+    run.place.Set(phase, what, n);
   }
-  // Called for every record a phase walks: while the phase and the record kind stay the same,
-  // only the number is rewritten.
-  const std::string_view stem = std::string_view(run.place).substr(0, run.placeStem);
-  const bool same = run.placeStem == phase.size() + what.size() + 3 && stem.starts_with(phase) &&
-                    stem.substr(phase.size(), 2) == ", " &&
-                    stem.substr(phase.size() + 2, what.size()) == what && stem.back() == ' ';
-  if (!same) {
-    run.place.assign(phase).append(", ").append(what).append(" ");
-    run.placeStem = run.place.size();
-  }
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  run.place.resize(run.placeStem);
-  run.place.append(digits, end);
 }
 
 bool IsEmpireNumber(const Run& run, long owner) {

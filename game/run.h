@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/config.h"
+#include "game/place.h"
 #include "game/records.h"
 #include "game/store.h"
 #include "platform/console.h"
@@ -62,9 +63,7 @@ struct Run {
   long lowestFreeMessage = 1;
 
   // Where the run is, for the failure line ("MoveSquadrons, slot 17"); At() sets it.
-  std::string place;
-  // The length of the part of `place` before its number (0: none).
-  size_t placeStem = 0;
+  Place place;
 
   GameStore& store;
   Console& console;
@@ -91,7 +90,8 @@ void WriteMessage(Run& run, long n);
 void SetColour(Run& run, int colour);
 // A phase's progress line in its colour; also names the phase as the run's place.
 void Progress(Run& run, int colour, std::string_view phase, std::string_view line);
-// Sets the run's place: "Phase" or "Phase, what n".
+// Sets the run's place: "Phase" or "Phase, what n". Called for every record a phase walks, so
+// `phase` and `what` are to be the phase's own constant names (they are told apart by address).
 void At(Run& run, std::string_view phase, std::string_view what = {}, long n = 0);
 
 // An empire number in 1..NumEmpires.

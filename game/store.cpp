@@ -14,9 +14,13 @@ namespace {
 // Pieces in which large files are encoded and written, so no file is copied whole.
 constexpr uint64_t kPiece = 1 << 20;
 
+std::string PlaceText(const Place* place) {
+  return place != nullptr ? place->Text() : std::string();
+}
+
 }  // namespace
 
-RecordFile::RecordFile(const StagedFile& file, int length, const std::string* const& place)
+RecordFile::RecordFile(const StagedFile& file, int length, const Place* const& place)
     : file_(file), length_(length), place_(place) {}
 
 void RecordFile::Load(std::string_view bytes) {
@@ -32,7 +36,7 @@ void RecordFile::Loaded() {
 }
 
 size_t RecordFile::Row(long n) const {
-  if (n < 1) Fail("Bad record number", place_);
+  if (n < 1) Fail("Bad record number", PlaceText(place_));
   return static_cast<size_t>(n - 1);
 }
 
@@ -120,7 +124,7 @@ void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {
   }
 }
 
-ByteRecords::ByteRecords(const StagedFile& file, int length, const std::string* const& place)
+ByteRecords::ByteRecords(const StagedFile& file, int length, const Place* const& place)
     : RecordFile(file, length, place) {}
 
 void ByteRecords::AppendRows(std::string_view bytes) { bytes_.append(bytes); }
@@ -141,7 +145,7 @@ void ByteRecords::Grow(size_t rows) {
   }
 }
 
-GameStore::GameStore(Fs& fs, std::string gameDir, const std::string* place)
+GameStore::GameStore(Fs& fs, std::string gameDir, const Place* place)
     : fs_(fs), gameDir_(std::move(gameDir)), place_(place) {}
 
 GameStore::~GameStore() = default;
@@ -150,7 +154,7 @@ std::string GameStore::JournalPath() const {
   return gameDir_ == "." ? kJournalName : gameDir_ + "/" + kJournalName;
 }
 
-void GameStore::Raise(const std::string& text) const { Fail(text, place_); }
+void GameStore::Raise(const std::string& text) const { Fail(text, PlaceText(place_)); }
 
 void GameStore::Begin() {
   lock_ = fs_.LockDirectory(gameDir_);

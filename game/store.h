@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/journal.h"
+#include "game/place.h"
 #include "game/text_bytes.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -57,7 +58,7 @@ class RecordFile {
   void Encode(uint64_t from, uint64_t to, std::string& out) const;
 
  protected:
-  RecordFile(const StagedFile& file, int length, const std::string* const& place);
+  RecordFile(const StagedFile& file, int length, const Place* const& place);
   // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
   virtual void EncodeRow(size_t index, char* out) const = 0;
   virtual void DecodeRow(size_t index, const char* in) = 0;
@@ -73,7 +74,7 @@ class RecordFile {
   const StagedFile& file_;
   int length_;
   // The store's place pointer itself, so a place set after the file was opened still counts.
-  const std::string* const& place_;
+  const Place* const& place_;
 
  private:
   size_t rows_ = 0;
@@ -85,7 +86,7 @@ class RecordFile {
 template <class R>
 class RecordTable : public RecordFile {
  public:
-  RecordTable(const StagedFile& file, const std::string* const& place)
+  RecordTable(const StagedFile& file, const Place* const& place)
       : RecordFile(file, R::kLength, place) {}
 
   // Record n (a zero record past the end). n < 1: "Bad record number".
@@ -126,11 +127,11 @@ class GameStore {
   static constexpr const char* kJournalName = "vdnight.journal";
 
   // `place` (may be null) is read when a failure is raised, to say where the run was.
-  GameStore(Fs& fs, std::string gameDir, const std::string* place);
+  GameStore(Fs& fs, std::string gameDir, const Place* place);
   ~GameStore();
 
   // Where failures say the run was; the string must outlive the store's use.
-  void SetPlace(const std::string* place) { place_ = place; }
+  void SetPlace(const Place* place) { place_ = place; }
 
   // Takes the exclusive lock on the game directory ("Permission denied" when another run holds
   // it) and rolls back whatever an interrupted commit left. A journal that cannot be applied
@@ -174,7 +175,7 @@ class GameStore {
 
   Fs& fs_;
   std::string gameDir_;
-  const std::string* place_;
+  const Place* place_;
   std::unique_ptr<DirectoryLock> lock_;
   std::optional<PathResolver> resolver_;
   std::unordered_map<std::string, Name> names_;
@@ -185,7 +186,7 @@ class GameStore {
 // A file of arbitrary record length, as bytes.
 class ByteRecords : public RecordFile {
  public:
-  ByteRecords(const StagedFile& file, int length, const std::string* const& place);
+  ByteRecords(const StagedFile& file, int length, const Place* const& place);
 
  protected:
   void EncodeRow(size_t index, char* out) const override;

@@ -23,7 +23,7 @@ void UpdateHappenings(Run& run) {
   if (run.store.Exists(kYesterdayFile)) run.store.Delete(kYesterdayFile);
   const std::string today = run.store.Exists(kTodayFile) ? run.store.ReadText(kTodayFile) : "";
 
-  TextSource source(today, run.place);
+  TextSource source(today, run.place.Text());
   BytesSink yesterday;
   while (!source.AtEnd()) yesterday.WriteLine(source.ReadLine());
   run.store.AppendText(kYesterdayFile, yesterday.Bytes());

@@ -68,7 +68,7 @@ void Capture(Run& run, const std::string& s) {
   const Extended population =
       static_cast<Extended>(planet.population) / static_cast<Extended>(kPopulationDivisor) +
       static_cast<Extended>(0.5);
-  planet.population = ToInt32(Floor(population), run.place.c_str());
+  planet.population = ToInt32(Floor(population), run.place.Text().c_str());
   planet.yieldFactor =
       static_cast<float>(static_cast<Extended>(planet.yieldFactor) + static_cast<Extended>(-0.1f));
   if (planet.yieldFactor < 1) planet.yieldFactor = 1;
@@ -77,7 +77,7 @@ void Capture(Run& run, const std::string& s) {
 
   ReadSquadron(run, run.arrival.slot);
   for (int c = 1; c <= 6; ++c) {
-    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place.c_str());
+    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place.Text().c_str());
   }
   WriteSquadron(run, run.arrival.slot);
 

@@ -37,7 +37,8 @@ TEST(RecordFile, ReadsZerosPastTheEndAndLengthensOnWrite) {
 
 TEST(RecordFile, RecordZeroIsBadRecordNumberAndNamesThePlace) {
   MemoryFs fs;
-  std::string place = "MoveSquadrons, slot 17";
+  Place place;
+  place.Set("MoveSquadrons", "slot", 17);
   GameStore store(fs, ".", &place);
   store.Begin();
   RecordFile& file = store.OpenRecords("Planet.vda", 66);

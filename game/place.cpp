@@ -1,0 +1,41 @@
+#include "game/place.h"
+
+#include <charconv>
+
+namespace vd {
+
+void Place::Set(std::string_view phase) {
+  stem_.assign(phase);
+  phase_ = {};
+  what_ = {};
+  numbered_ = false;
+  stale_ = true;
+}
+
+void Place::Set(std::string_view phase, std::string_view what, long n) {
+  const bool same = numbered_ && phase.data() == phase_.data() && phase.size() == phase_.size() &&
+                    what.data() == what_.data() && what.size() == what_.size();
+  if (!same) {
+    stem_.assign(phase).append(", ").append(what).append(" ");
+    phase_ = phase;
+    what_ = what;
+    numbered_ = true;
+  }
+  number_ = n;
+  stale_ = true;
+}
+
+const std::string& Place::Text() const {
+  if (stale_) {
+    text_ = stem_;
+    if (numbered_) {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, number_).ptr;
+      text_.append(digits, end);
+    }
+    stale_ = false;
+  }
+  return text_;
+}
+
+}  // namespace vd

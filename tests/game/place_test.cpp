@@ -1,0 +1,66 @@
+#include "game/place.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vd {
+namespace {
+
+// One step of a run's walk: a bare phase (what empty) or a numbered record.
+struct Step {
+  const char* phase;
+  const char* what;
+  long n;
+};
+
+// Each walk ends on the place the failure line must name.
+TEST(Place, SpellsTheLastPlaceSet) {
+  static const char kShared[] = "UpdateEmpireStats";
+  const struct {
+    std::vector<Step> steps;
+    std::string expected;
+  } cases[] = {
+      {{}, ""},
+      {{{"ChangeDate", "", 0}}, "ChangeDate"},
+      {{{"MoveSquadrons", "slot", 17}}, "MoveSquadrons, slot 17"},
+      // Only the number moves while the phase walks, including to longer and shorter numbers.
+      {{{"MoveSquadrons", "slot", 9},
+        {"MoveSquadrons", "slot", 983010},
+        {"MoveSquadrons", "slot", 4}},
+       "MoveSquadrons, slot 4"},
+      // A new record kind in the same phase, and back to a bare phase.
+      {{{kShared, "squadron", 5}, {kShared, "system", 6}}, "UpdateEmpireStats, system 6"},
+      {{{kShared, "empire", 32767}, {"closing the game files", "", 0}}, "closing the game files"},
+      // A bare phase, then numbered records of a phase with the same name.
+      {{{"EliminateEmpires", "", 0}, {"EliminateEmpires", "message", 3}},
+       "EliminateEmpires, message 3"},
+      {{{"CalculateScores", "empire", -1}}, "CalculateScores, empire -1"},
+  };
+  for (const auto& c : cases) {
+    Place place;
+    for (const Step& step : c.steps) {
+      if (*step.what == '\0') {
+        place.Set(step.phase);
+      } else {
+        place.Set(step.phase, step.what, step.n);
+      }
+      // Asking between the steps must not leave a stale spelling behind.
+      (void)place.Text();
+    }
+    EXPECT_EQ(place.Text(), c.expected);
+  }
+}
+
+// Spelled only when asked: a walk that is never asked still ends on the right place.
+TEST(Place, UnaskedStepsStillCount) {
+  Place place;
+  place.Set("GrowPopulations", "system", 1);
+  EXPECT_EQ(place.Text(), "GrowPopulations, system 1");
+  for (long s = 2; s <= 1000; ++s) place.Set("GrowPopulations", "system", s);
+  EXPECT_EQ(place.Text(), "GrowPopulations, system 1000");
+}
+
+}  // namespace
+}  // namespace vd
