@@ -1,6 +1,8 @@
 #include "game/journal.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/failure.h"
 
@@ -19,9 +21,15 @@ void PutU64(std::string& out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
 
+// Little-endian whatever the host: one load, turned round on a big-endian host.
 uint64_t U64At(const char* in) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(in[i])) << (8 * i);
+  uint64_t v;
+  std::memcpy(&v, in, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    uint64_t r = 0;
+    for (int i = 0; i < 8; ++i) r |= ((v >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    v = r;
+  }
   return v;
 }
 
@@ -32,7 +40,10 @@ class Checksum {
   void Add(std::string_view bytes) {
     size_t i = 0;
     while (pending_ != 0 && i < bytes.size()) Take(bytes[i++]);
-    for (; i + 8 <= bytes.size(); i += 8) Mix(U64At(bytes.data() + i));
+    // The state in a local: the bytes could alias a member, which would keep it in memory.
+    uint64_t h = hash_;
+    for (; i + 8 <= bytes.size(); i += 8) h = (h ^ U64At(bytes.data() + i)) * kPrime;
+    hash_ = h;
     while (i < bytes.size()) Take(bytes[i++]);
     total_ += bytes.size();
   }

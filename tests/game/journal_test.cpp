@@ -86,5 +86,38 @@ TEST(Journal, AJournalOfTheWholeFileLayoutIsStillApplied) {
   EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"Empire.vda", "old"}}));
 }
 
+// The checksum is part of the stored format: journals left by earlier runs must still verify,
+// so its value for fixed contents never changes (lengths that are and are not whole words).
+TEST(Journal, ChecksumOfFixedContentsStaysAsStored) {
+  std::string large;
+  for (int i = 0; i < 3000017; ++i) large.push_back(static_cast<char>((i * 7919 + i / 13) & 0xFF));
+  std::string odd;
+  for (int i = 0; i < 13; ++i) odd.push_back(static_cast<char>(200 + i));
+  const struct {
+    std::map<std::string, JournalEntry> entries;
+    size_t size;
+    uint64_t sum;
+  } cases[] = {
+      {{{"Planet.vda", JournalEntry("Planet.vda", true, "abcdefghijklm")}},
+       117,
+       0x2cdcfdd71dfe2a59ull},
+      {{{"Squadron.vda", JournalEntry("Squadron.vda", true, large)},
+        {"odd", JournalEntry("odd", true, odd)},
+        {"new", JournalEntry("new", false, "")}},
+       3000208,
+       0xe26c996aaf357328ull},
+  };
+  for (const auto& c : cases) {
+    const std::string journal = EncodeJournal(c.entries);
+    ASSERT_EQ(journal.size(), c.size);
+    uint64_t sum = 0;
+    for (int i = 7; i >= 0; --i)
+      sum = (sum << 8) | static_cast<uint8_t>(journal[journal.size() - 8 + static_cast<size_t>(i)]);
+    EXPECT_EQ(sum, c.sum) << c.entries.begin()->first;
+    std::map<std::string, JournalEntry> read;
+    EXPECT_EQ(ReadJournal(journal, read), JournalState::kComplete);
+  }
+}
+
 }  // namespace
 }  // namespace vd
