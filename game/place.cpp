@@ -6,19 +6,18 @@ namespace vd {
 
 void Place::Set(std::string_view phase) {
   stem_.assign(phase);
-  phase_ = {};
-  what_ = {};
+  phase_.clear();
+  what_.clear();
   numbered_ = false;
   stale_ = true;
 }
 
 void Place::Set(std::string_view phase, std::string_view what, long n) {
-  const bool same = numbered_ && phase.data() == phase_.data() && phase.size() == phase_.size() &&
-                    what.data() == what_.data() && what.size() == what_.size();
+  const bool same = numbered_ && phase == phase_ && what == what_;
   if (!same) {
     stem_.assign(phase).append(", ").append(what).append(" ");
-    phase_ = phase;
-    what_ = what;
+    phase_.assign(phase);
+    what_.assign(what);
     numbered_ = true;
   }
   number_ = n;

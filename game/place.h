@@ -12,8 +12,8 @@ class Place {
  public:
   // "Phase".
   void Set(std::string_view phase);
-  // "Phase, what n". While the phase and the record kind stay the same strings (the phases
-  // pass their own constant names), only the number is noted.
+  // "Phase, what n". While the phase and the record kind stay the same, only the number is
+  // noted.
   void Set(std::string_view phase, std::string_view what, long n);
 
   // The place as the failure line spells it.
@@ -21,8 +21,8 @@ class Place {
 
  private:
   std::string stem_;  // "Phase" or "Phase, what "
-  std::string_view phase_;
-  std::string_view what_;
+  std::string phase_;
+  std::string what_;
   bool numbered_ = false;
   long number_ = 0;
   mutable std::string text_;

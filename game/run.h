@@ -90,8 +90,8 @@ void WriteMessage(Run& run, long n);
 void SetColour(Run& run, int colour);
 // A phase's progress line in its colour; also names the phase as the run's place.
 void Progress(Run& run, int colour, std::string_view phase, std::string_view line);
-// Sets the run's place: "Phase" or "Phase, what n". Called for every record a phase walks, so
-// `phase` and `what` are to be the phase's own constant names (they are told apart by address).
+// Sets the run's place: "Phase" or "Phase, what n". Called for every record a phase walks; the
+// text is spelled out only when a failure asks for it.
 void At(Run& run, std::string_view phase, std::string_view what = {}, long n = 0);
 
 // An empire number in 1..NumEmpires.

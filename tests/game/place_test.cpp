@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,19 @@ TEST(Place, SpellsTheLastPlaceSet) {
     }
     EXPECT_EQ(place.Text(), c.expected);
   }
+}
+
+// A name is told apart by what it says, not by where it is kept: the same buffer holding
+// another phase's name is another phase.
+TEST(Place, ANameRewrittenInPlaceIsANewPlace) {
+  char phase[] = "GrowPopulations";
+  char what[] = "system";
+  Place place;
+  place.Set(phase, what, 3);
+  std::copy_n("CalculateScores", 15, phase);  // as long as the first, in the same place
+  std::copy_n("empire", 6, what);
+  place.Set(phase, what, 4);
+  EXPECT_EQ(place.Text(), "CalculateScores, empire 4");
 }
 
 // Spelled only when asked: a walk that is never asked still ends on the right place.
