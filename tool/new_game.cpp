@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -226,13 +225,6 @@ std::string Concatenate(const std::vector<Record>& records) {
   bytes.reserve(records.size() * Record::kLength);
   for (const Record& r : records) bytes += r.Encode();
   return bytes;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
