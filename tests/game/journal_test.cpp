@@ -90,7 +90,9 @@ TEST(Journal, AJournalOfTheWholeFileLayoutIsStillApplied) {
 // so its value for fixed contents never changes (lengths that are and are not whole words).
 TEST(Journal, ChecksumOfFixedContentsStaysAsStored) {
   std::string large;
-  for (int i = 0; i < 3000017; ++i) large.push_back(static_cast<char>((i * 7919 + i / 13) & 0xFF));
+  for (uint32_t i = 0; i < 3000017; ++i) {
+    large.push_back(static_cast<char>((i * 7919u + i / 13) & 0xFF));
+  }
   std::string odd;
   for (int i = 0; i < 13; ++i) odd.push_back(static_cast<char>(200 + i));
   const struct {
