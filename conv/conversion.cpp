@@ -1,5 +1,7 @@
 #include "conv/conversion.h"
 
+#include <cstdio>
+
 #include "conv/chain_txt.h"
 #include "conv/command_line.h"
 #include "conv/door_sys.h"
@@ -50,7 +52,12 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   if (!door.directoryExists) Fail("Path not found", doorName);
   WholeFile doorFile(fs, door.path);
   const ChainLines chain = ReadChainLines(chainBytes);
-  doorFile.Commit(DoorSysBytes(chain));
+  const std::string warning = doorFile.Commit(DoorSysBytes(chain));
+  if (!warning.empty()) {
+    // DOOR.SYS is there for the door (status 0); the sysop should still hear about the disk.
+    std::fflush(stdout);
+    std::fprintf(stderr, "VDCONV warning: %s\n", warning.c_str());
+  }
   return 0;
 }
 

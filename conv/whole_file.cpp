@@ -21,14 +21,21 @@ WholeFile::~WholeFile() {
   }
 }
 
-void WholeFile::Commit(const std::string& bytes) {
+std::string WholeFile::Commit(const std::string& bytes) {
   fs_.Write(temporary_, bytes);
   // On the disk before it takes the final name, so a crash never leaves a short file there.
   fs_.Sync(temporary_);
   fs_.Rename(temporary_, path_);
   committed_ = true;
-  // The new name itself must survive a crash too.
-  fs_.Sync(DirectoryOf(path_));
+  // The new name itself must survive a crash too; but the file is in place from here on, so a
+  // failure now is no longer a failure to make it.
+  try {
+    fs_.Sync(DirectoryOf(path_));
+  } catch (const Failure& failure) {
+    return path_ + " is written but may not be on disk yet (" + failure.Text() +
+           " syncing its directory)";
+  }
+  return {};
 }
 
 }  // namespace vd

@@ -16,7 +16,9 @@ class WholeFile {
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  void Commit(const std::string& bytes);
+  // Returns a warning, empty when none: the file took its name but its directory could not be
+  // flushed to the disk.
+  std::string Commit(const std::string& bytes);
 
  private:
   Fs& fs_;

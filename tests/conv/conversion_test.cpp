@@ -266,6 +266,19 @@ TEST_F(Conversion, DoorSysAndItsNameReachTheDiskBeforeTheEnd) {
   EXPECT_EQ(logged.log, expected);
 }
 
+// Once DOOR.SYS has its name the door can start: a directory that cannot be flushed after
+// that is a warning, not a failed conversion.
+TEST_F(Conversion, AFailedDirectorySyncAfterTheRenameIsAWarning) {
+  fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
+  FaultyFs faulty(fs, 2, FaultyFs::Mode::kSyncFail, "Device I/O error");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ConvertChainToDoorSys(faulty, console, "temp\\ doors\\"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "VDCONV warning: doors/DOOR.SYS is written but may not be on disk yet (Device I/O "
+            "error syncing its directory)\n");
+  EXPECT_EQ(fs.Files().at("doors/DOOR.SYS"), CrLf(WwivDoorSysLines()));
+}
+
 TEST_F(Conversion, ShortChainTxtNamesTheMissingLine) {
   fs.AddFile("temp/chain.txt", "7\r\nSTARLORD\r\n");
   try {
