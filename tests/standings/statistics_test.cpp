@@ -22,14 +22,9 @@ Planet System(int16_t owner, int32_t population, std::array<int16_t, 7> ships,
   return p;
 }
 
+// A squadron still on its way: its ships count for its owner.
 Squadron InFlight(int16_t owner, std::array<int16_t, 7> ships) {
-  Squadron q;
-  q.owner = owner;
-  q.distance = 3;
-  q.destination = 1;
-  q.speed = 1;
-  q.ships = ships;
-  return q;
+  return Flight(owner, 3, 1, 1, ships);
 }
 
 TEST(UpdateEmpireStats, RebuildsEveryTotalFromSystemsAndSquadrons) {
