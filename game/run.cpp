@@ -9,6 +9,7 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
       store(store),
       console(console),
       random(random),
+      seededRandom(dynamic_cast<SeededRandom*>(&random)),
       empires(store.OpenTable<Empire>(kEmpireFile)),
       planets(store.OpenTable<Planet>(kPlanetFile)),
       squadrons(store.OpenTable<Squadron>(kSquadronFile)) {

@@ -68,6 +68,9 @@ struct Run {
   GameStore& store;
   Console& console;
   Random& random;
+  // The same source when it is the run's own generator, whose draws battles take as whole
+  // numbers; null for any other (a test's scripted draws).
+  SeededRandom* seededRandom = nullptr;
   RecordTable<Empire>& empires;
   RecordTable<Planet>& planets;
   RecordTable<Squadron>& squadrons;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <random>
 
 namespace vd {
 
@@ -12,14 +12,52 @@ class Random {
   virtual float Next() = 0;
 };
 
-class SeededRandom : public Random {
+// The run's own generator. A busy month draws hundreds of millions of numbers, so it makes them
+// in blocks, eight independent xoshiro128++ streams side by side (the standard library's
+// engines are sequential and several times slower), and battles may take them as whole
+// numbers: a draw is k / 2^24 with k a 24-bit integer, so every value is a single, 1 is never
+// reached, and floor(m x r) is (m x k) >> 24 exactly. Only 32-bit integer operations: the same
+// numbers on every host.
+class SeededRandom final : public Random {
  public:
-  explicit SeededRandom(uint32_t seed) : engine_(seed) {}
-  // 24 random bits: every value is a single and 1 is never reached.
-  float Next() override { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+  static constexpr int kBits = 24;
+
+  explicit SeededRandom(uint32_t seed);
+
+  float Next() override { return static_cast<float>(Take()) * (1.0f / 16777216.0f); }
+
+  // floor(m x r) of the next draw r, for 0 <= m < 2^40.
+  int64_t Scaled(int64_t m) {
+    return static_cast<int64_t>((static_cast<uint64_t>(m) * Take()) >> kBits);
+  }
+  // The sum of floor(m x r) over the next n draws, for 0 <= m < 256 and n >= 0.
+  int32_t SumScaled(uint32_t m, int32_t n) {
+    if (n > kBlock - next_) return SumScaledAcrossBlocks(m, n);
+    // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a sum of 256 of them shifted
+    // down.
+    uint32_t sum = 0;
+    for (int i = next_; i < next_ + n; ++i) sum += (m * block_[i]) >> kBits;
+    next_ += n;
+    return static_cast<int32_t>(sum);
+  }
+  // Nothing: a draw whose value cannot change a step need not be made. The draws are
+  // independent, so leaving one out changes no outcome's likelihood.
+  void Skip(int32_t /*n*/) {}
 
  private:
-  std::mt19937 engine_;
+  static constexpr int kLanes = 8;
+  static constexpr int kBlock = 256;
+
+  uint32_t Take() {
+    if (next_ == kBlock) Refill();
+    return block_[next_++];
+  }
+  void Refill();
+  int32_t SumScaledAcrossBlocks(uint32_t m, int32_t n);
+
+  std::array<std::array<uint32_t, kLanes>, 4> state_{};
+  std::array<uint32_t, kBlock> block_{};
+  int next_ = kBlock;
 };
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "text/extended.h"
 #include "text/number_text.h"
 #include "text/text_functions.h"
+#include "turn/battle_rounds.h"
 #include "turn/combat.h"
 #include "turn/combat_steps.h"
 
@@ -89,6 +90,26 @@ void Capture(Run& run, const std::string& s) {
   }
 }
 
+// The rounds in whole numbers with the run's own generator, when the sides and tables allow it
+// (turn/battle_rounds.h): the winner, or kUndecided when they do not.
+float FightWholeRounds(Run& run) {
+  if (run.seededRandom == nullptr) return kUndecided;
+  combat::BattleTables tables;
+  combat::WholeSide attacker;
+  combat::WholeSide defender;
+  if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, tables) ||
+      !combat::WholeSideFits(run.attackerShips, tables.attack, attacker) ||
+      !combat::WholeSideFits(run.defenderShips, tables.defence, defender)) {
+    return kUndecided;
+  }
+  const combat::Victor victor = combat::FightRounds(attacker, defender, tables, *run.seededRandom);
+  for (int c = 1; c <= 6; ++c) {
+    run.attackerShips[c] = static_cast<float>(attacker[c]);
+    run.defenderShips[c] = static_cast<float>(defender[c]);
+  }
+  return victor == combat::Victor::kDefender ? run.planet.owner : run.arrival.owner;
+}
+
 }  // namespace
 
 void FightBattle(Run& run) {
@@ -98,7 +119,6 @@ void FightBattle(Run& run) {
 
   float attackerDamage = 0;
   float defenderDamage = 0;
-  float winner = kUndecided;
   ReadSquadron(run, run.arrival.slot);
   ReadPlanet(run, run.arrival.system);
   for (int c = 1; c <= 6; ++c) {
@@ -106,14 +126,15 @@ void FightBattle(Run& run) {
     run.defenderShips[c] = run.planet.ships[c];
   }
 
-  do {
+  float winner = FightWholeRounds(run);
+  while (winner == kUndecided) {
     GatherDamage(run, run.attackerShips, run.attackStrength, attackerDamage);
     GatherDamage(run, run.defenderShips, run.defenceStrength, defenderDamage);
     if (combat::TotalBelowOne(run.defenderShips)) winner = run.arrival.owner;
     // Tested second: when both sides are empty the defender wins.
     if (combat::TotalBelowOne(run.attackerShips)) winner = run.planet.owner;
     if (winner == kUndecided) CombatRounds(run, attackerDamage, defenderDamage);
-  } while (winner == kUndecided);
+  }
 
   const std::string s = NumberText(static_cast<int32_t>(run.arrival.system));
   if (winner == run.planet.owner) {

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/memory_fs.h"
 #include "platform/random.h"
+#include "support/game_builder.h"
 #include "support/test_support.h"
 
 namespace vd {
@@ -27,7 +28,7 @@ std::map<std::string, std::string> ThreeMonths() {
   for (const auto& [name, bytes] : test::Snapshot(kFixture + "/before")) fs.AddFile(name, bytes);
   RecordingConsole console;
   for (uint32_t month = 1; month <= 3; ++month) {
-    SeededRandom random(1000 + month);
+    test::Mt19937Random random(1000 + month);
     RunMaintenance(fs, console, random, "VORANDIA.CFG");
   }
   std::map<std::string, std::string> result = fs.Files();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@
 
 namespace vd::test {
 
+// The generator of the first builds: mt19937, 24 bits a draw. Fixtures pinned on its draws
+// (made by the x87 build) replay with it; being another Random than the run's own, it takes the
+// battle's step-by-step path, draw for draw.
+class Mt19937Random : public Random {
+ public:
+  explicit Mt19937Random(uint32_t seed) : engine_(seed) {}
+  float Next() override { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+
+ private:
+  std::mt19937 engine_;
+};
+
 // Hands out a fixed sequence of draws; with no script a run must not draw at all. One draw too
 // many fails the test.
 class ScriptedRandom : public Random {
@@ -38,7 +51,7 @@ class ScriptedRandom : public Random {
     fallback_ = value;
     hasFallback_ = true;
   }
-  // Every draw past the script comes from the run's own generator with this seed.
+  // Every draw past the script comes from the first builds' generator with this seed.
   void ThenSeeded(uint32_t seed) { seeded_.emplace(seed); }
   float Next() override {
     ++drawn_;
@@ -55,7 +68,7 @@ class ScriptedRandom : public Random {
   size_t next_ = 0;
   float fallback_ = 0;
   bool hasFallback_ = false;
-  std::optional<SeededRandom> seeded_;
+  std::optional<Mt19937Random> seeded_;
   long drawn_ = 0;
 };
 

@@ -1,0 +1,96 @@
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vd {
+namespace {
+
+// A draw as the 24-bit whole number k of r = k / 2^24.
+uint32_t Bits(float r) { return static_cast<uint32_t>(r * 16777216.0f); }
+
+// The generator's numbers are part of what `vdnight --seed S` means, and of every rehearsal:
+// these must come out alike on every host.
+TEST(SeededRandom, GivesTheSameNumbersOnEveryHost) {
+  struct Case {
+    uint32_t seed;
+    std::vector<uint32_t> draws;  // draws 0, 1, 2, 3, 9, 1000 and 1599
+  };
+  // Worked out apart from this code, from the published xoshiro128++ and SplitMix64.
+  const std::vector<Case> cases = {
+      {0, {0x4653da, 0xca8841, 0x0bb248, 0x83e840, 0x385b19, 0x5bd622, 0x813adc}},
+      {1, {0x7ff78d, 0x75204c, 0xf86292, 0x663216, 0x349326, 0x4433aa, 0x29d0bc}},
+      {4294967295u, {0x38d3e4, 0x554df3, 0xfa261b, 0xc0acb1, 0x257a09, 0xd84d20, 0x82285b}},
+  };
+  const std::vector<int> picked = {0, 1, 2, 3, 9, 1000, 1599};
+  for (const Case& c : cases) {
+    SeededRandom random(c.seed);
+    std::vector<uint32_t> got;
+    int at = 0;
+    for (const int index : picked) {
+      for (; at < index; ++at) random.Next();
+      got.push_back(Bits(random.Next()));
+      ++at;
+    }
+    EXPECT_EQ(got, c.draws) << "seed " << c.seed;
+  }
+}
+
+// Next, Scaled and SumScaled take the same stream, across block ends too: the whole-number
+// battle and the step-by-step one see the same draws.
+TEST(SeededRandom, WholeNumberDrawsAreTheSameDraws) {
+  SeededRandom plain(77);
+  SeededRandom whole(77);
+  const std::vector<int32_t> runs = {0, 1, 3, 255, 256, 257, 1000, 0, 32767, 2};
+  for (const int32_t n : runs) {
+    for (const uint32_t m : {0u, 2u, 47u, 255u}) {
+      int64_t expected = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const float r = plain.Next();
+        ASSERT_TRUE(r >= 0 && r < 1);
+        ASSERT_EQ(static_cast<float>(Bits(r)) / 16777216.0f, r);
+        expected += static_cast<int64_t>(std::floor(static_cast<double>(m) * r));
+      }
+      EXPECT_EQ(whole.SumScaled(m, n), expected) << n << " draws, m " << m;
+    }
+    const int64_t m = (int64_t{1} << 40) - 1;
+    const float r = plain.Next();
+    EXPECT_EQ(whole.Scaled(m), static_cast<int64_t>((static_cast<uint64_t>(m) * Bits(r)) >> 24));
+  }
+}
+
+// Not a test of randomness, only of a generator wired wrong (a lane left at zero, bits cut
+// off, lanes in step): the top and bottom bits fill their buckets evenly, and neighbours do not
+// repeat each other.
+TEST(SeededRandom, DrawsAreSpreadEvenly) {
+  SeededRandom random(5);
+  constexpr int kDraws = 1 << 20;
+  std::vector<int> high(64, 0);
+  std::vector<int> low(64, 0);
+  int repeats = 0;
+  uint32_t previous = 0xFFFFFFFF;
+  double sum = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    const float r = random.Next();
+    const uint32_t k = Bits(r);
+    ++high[k >> 18];
+    ++low[k & 63];
+    repeats += (k >> 12) == (previous >> 12);
+    previous = k;
+    sum += r;
+  }
+  const double expected = kDraws / 64.0;
+  for (const std::vector<int>* buckets : {&high, &low}) {
+    double chiSquare = 0;
+    for (const int n : *buckets) chiSquare += (n - expected) * (n - expected) / expected;
+    EXPECT_LT(chiSquare, 120.0);  // 63 degrees of freedom: above 120 happens once in 30,000
+  }
+  EXPECT_LT(repeats, 1000);  // about 256 expected
+  EXPECT_NEAR(sum / kDraws, 0.5, 0.002);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,276 @@
+// The whole-number rounds against the game's step-by-step battle: fed the same draws, every
+// battle must end alike, ship for ship, and take exactly the draws the step-by-step one takes.
+#include "turn/battle_rounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "platform/random.h"
+#include "turn/battle.h"
+#include "turn/turn_fixture.h"
+
+namespace vd {
+namespace {
+
+using test::Flight;
+using test::MakeEmpire;
+using test::MakePlanet;
+using Ships = std::array<int16_t, 7>;
+
+// Takes the draws of a SeededRandom and writes down every draw the step-by-step battle makes in
+// the same place, a draw left out as any value in [0, 1): that battle must then end alike.
+class RecordingDraws {
+ public:
+  explicit RecordingDraws(uint32_t seed) : source_(seed), filler_(seed) {}
+
+  int64_t Scaled(int64_t m) {
+    const float r = source_.Next();
+    script_.push_back(r);
+    return static_cast<int64_t>((static_cast<uint64_t>(m) * Bits(r)) >> 24);
+  }
+  int32_t SumScaled(uint32_t m, int32_t n) {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) sum += static_cast<int32_t>(Scaled(m));
+    return sum;
+  }
+  void Skip(int32_t n) {
+    static const std::vector<float> kAny = {0.0f, 0.99999994f, 0.5f};
+    for (int32_t i = 0; i < n; ++i) {
+      const size_t pick = filler_() % 4;
+      script_.push_back(pick < kAny.size() ? kAny[pick]
+                                           : static_cast<float>(filler_() >> 8) / 16777216.0f);
+    }
+  }
+  const std::vector<float>& Script() const { return script_; }
+
+ private:
+  static uint32_t Bits(float r) { return static_cast<uint32_t>(r * 16777216.0f); }
+
+  SeededRandom source_;
+  std::mt19937 filler_;
+  std::vector<float> script_;
+};
+
+struct Ending {
+  int16_t owner = 0;
+  std::array<float, 7> attacker{};
+  std::array<float, 7> defender{};
+  std::string console;
+  std::string planets;
+  std::string squadrons;
+  long drawn = -1;
+};
+
+// Empire 1 attacks system 7 of empire 2 from slot 2, with the run's own tables or others.
+Ending Fight(const Ships& attacker, const Ships& defender, const std::array<float, 7>* tables,
+             const std::vector<float>* script, Random* source) {
+  test::TurnFixture game;
+  Run& run = game.Start(10, 3, 1, source);
+  if (tables != nullptr) {
+    run.attackStrength = tables[0];
+    run.defenceStrength = tables[1];
+    run.hullStrength = tables[2];
+  }
+  if (script != nullptr) game.random.Script(*script);
+  game.Put(1, MakeEmpire("Ann", "Alpha"));
+  game.Put(2, MakeEmpire("Bob", "Bravo"));
+  Planet planet = MakePlanet(2, 1000);
+  planet.ships = defender;
+  game.Put(7, planet);
+  game.Put(2, Flight(1, 0, 7, 3, attacker));
+  run.arrival = {2, 1, 7};
+  FightBattle(run);
+  return {game.GetPlanet(7).owner,
+          run.attackerShips,
+          run.defenderShips,
+          game.console.Log(),
+          game.File("Planet.vda"),
+          game.File("Squadron.vda"),
+          source != nullptr ? -1 : game.random.Drawn()};
+}
+
+Ships RandomSide(std::mt19937& rng, int scale) {
+  Ships ships{};
+  const int empty = static_cast<int>(rng() % 8);
+  for (int c = 1; c <= 6; ++c) {
+    if (c == empty) continue;
+    ships[c] = static_cast<int16_t>(rng() % static_cast<uint32_t>(scale + 1));
+  }
+  return ships;
+}
+
+void ExpectSameEnding(const Ships& attacker, const Ships& defender,
+                      const std::array<float, 7>* tables, uint32_t seed) {
+  std::array<int32_t, 7> wholeAttacker{};
+  std::array<int32_t, 7> wholeDefender{};
+  for (int c = 1; c <= 6; ++c) {
+    wholeAttacker[c] = attacker[c];
+    wholeDefender[c] = defender[c];
+  }
+  combat::BattleTables whole;
+  const std::array<float, 7> own[3] = {
+      {0, 1, 2, 4, 8, 16, 32}, {0, 2, 3, 6, 12, 24, 48}, {0, 5, 11, 24, 53, 116, 255}};
+  const std::array<float, 7>* used = tables != nullptr ? tables : own;
+  ASSERT_TRUE(combat::WholeTables(used[0], used[1], used[2], whole));
+  RecordingDraws draws(seed);
+  const combat::Victor victor = combat::FightRounds(wholeAttacker, wholeDefender, whole, draws);
+
+  const Ending stepwise = Fight(attacker, defender, tables, &draws.Script(), nullptr);
+  EXPECT_EQ(stepwise.drawn, static_cast<long>(draws.Script().size()));
+  EXPECT_EQ(stepwise.owner, victor == combat::Victor::kAttacker ? 1 : 2);
+  for (int c = 1; c <= 6; ++c) {
+    EXPECT_EQ(stepwise.attacker[c], static_cast<float>(wholeAttacker[c])) << "class " << c;
+    EXPECT_EQ(stepwise.defender[c], static_cast<float>(wholeDefender[c])) << "class " << c;
+  }
+
+  // FightBattle takes the whole-number rounds with the run's own generator and ends alike.
+  SeededRandom seeded(seed);
+  const Ending fast = Fight(attacker, defender, tables, nullptr, &seeded);
+  EXPECT_EQ(fast.owner, stepwise.owner);
+  EXPECT_EQ(fast.attacker, stepwise.attacker);
+  EXPECT_EQ(fast.defender, stepwise.defender);
+  EXPECT_EQ(fast.console, stepwise.console);
+  EXPECT_TRUE(fast.planets == stepwise.planets);
+  EXPECT_TRUE(fast.squadrons == stepwise.squadrons);
+}
+
+TEST(BattleRounds, EndLikeTheStepByStepBattleOnTheSameDraws) {
+  std::mt19937 rng(2024);
+  int battles = 0;
+  for (const int scale : {1, 3, 12, 60, 400, 2500}) {
+    for (int i = 0; i < 40; ++i, ++battles) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", battle " << i);
+      ExpectSameEnding(RandomSide(rng, scale), RandomSide(rng, scale), nullptr, rng());
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_EQ(battles, 240);
+}
+
+TEST(BattleRounds, EndLikeTheStepByStepBattleAtTheEdges) {
+  const Ships none{};
+  const Ships full = {0, 32767, 32767, 32767, 32767, 32767, 32767};
+  struct Case {
+    Ships attacker;
+    Ships defender;
+  };
+  const std::vector<Case> cases = {
+      {none, none},                             // both empty: the defender wins
+      {{0, 1}, none},                           // an empty system falls at once
+      {none, {0, 0, 0, 0, 0, 0, 1}},            // an empty squadron is repelled
+      {{0, 1}, {0, 1}},                         // one ship each: every hit is certain
+      {{0, 0, 0, 0, 0, 0, 1}, {0, 5000}},       // a debt carried over many rounds
+      {{0, 3000}, {0, 0, 0, 0, 0, 0, 1}},       // frigates against one attackship
+      {{0, 0, 0, 0, 0, 0, 32767}, {0, 32767}},  // the largest counts of one class
+      {full, {0, 1, 1, 1, 1, 1, 1}},            // the largest fire of a side
+      {{0, 1, 1, 1, 1, 1, 1}, full},            // the largest fire of a side, defending
+  };
+  uint32_t seed = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    ExpectSameEnding(c.attacker, c.defender, nullptr, seed++);
+  }
+}
+
+// Other tables inside the whole-number bounds: strengths and hulls up to 256, a round's fire
+// up to 2^23, so the pools reach beyond what the run's own tables ever give.
+TEST(BattleRounds, EndLikeTheStepByStepBattleWithOtherTables) {
+  const std::array<float, 7> strong[3] = {
+      {0, 256, 255, 200, 3, 1, 2}, {0, 1, 2, 3, 128, 255, 256}, {0, 1, 256, 2, 255, 100, 7}};
+  const std::array<float, 7> weak[3] = {
+      {0, 1, 1, 1, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1}, {0, 256, 256, 256, 256, 256, 256}};
+  std::mt19937 rng(7);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    // 2 x 256 x 2,730 x 6 is just below 2^23.
+    ExpectSameEnding(RandomSide(rng, 2730), RandomSide(rng, 2730), strong, rng());
+    ExpectSameEnding(RandomSide(rng, 400), RandomSide(rng, 400), weak, rng());
+  }
+}
+
+// The draws the whole-number rounds leave out, and the generator itself, must not change the
+// odds: battles fought with the run's own generator end as often in a capture, and with as many
+// survivors, as battles fought step by step with the first builds' mt19937.
+TEST(BattleRounds, KeepTheOddsOfTheStepByStepBattle) {
+  struct Matchup {
+    Ships attacker;
+    Ships defender;
+  };
+  const std::vector<Matchup> matchups = {
+      {{0, 40, 20, 10, 5, 2}, {0, 30, 15, 8, 4, 2}},  // against a home garrison: about 63 %
+      {{0, 0, 0, 10, 0, 0, 2}, {0, 60, 5}},           // large ships against many small: 67 %
+  };
+  constexpr int kBattles = 3000;
+  for (const Matchup& m : matchups) {
+    double captures[2] = {0, 0};
+    double survivors[2] = {0, 0};
+    double survivorSquares[2] = {0, 0};
+    for (int i = 0; i < kBattles; ++i) {
+      SeededRandom seeded(static_cast<uint32_t>(i));
+      test::Mt19937Random reference(static_cast<uint32_t>(i) + 100000);
+      Random* sources[2] = {&seeded, &reference};
+      for (int k = 0; k < 2; ++k) {
+        const Ending e = Fight(m.attacker, m.defender, nullptr, nullptr, sources[k]);
+        double left = 0;
+        for (int c = 1; c <= 6; ++c) left += e.attacker[c];
+        captures[k] += e.owner == 1;
+        survivors[k] += left;
+        survivorSquares[k] += left * left;
+      }
+    }
+    // Four standard errors of the difference of two means.
+    const double p = (captures[0] + captures[1]) / (2.0 * kBattles);
+    EXPECT_NEAR(captures[0] / kBattles, captures[1] / kBattles,
+                4 * std::sqrt(2 * p * (1 - p) / kBattles) + 1e-9);
+    const double mean = (survivors[0] + survivors[1]) / (2.0 * kBattles);
+    const double variance =
+        (survivorSquares[0] + survivorSquares[1]) / (2.0 * kBattles) - mean * mean;
+    EXPECT_NEAR(survivors[0] / kBattles, survivors[1] / kBattles,
+                4 * std::sqrt(2 * variance / kBattles) + 1e-9);
+    EXPECT_GT(p, 0.05);
+    EXPECT_LT(p, 0.95);
+  }
+}
+
+// Outside the bounds the battle goes step by step, with the run's own generator as with any.
+TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
+  const std::array<float, 7> own = {0, 1, 2, 4, 8, 16, 32};
+  combat::BattleTables tables;
+  const std::array<float, 7> hull = {0, 5, 11, 24, 53, 116, 255};
+  EXPECT_TRUE(combat::WholeTables(own, own, hull, tables));
+  for (const float bad : {0.0f, -1.0f, 1.5f, 257.0f, NAN, INFINITY}) {
+    std::array<float, 7> table = own;
+    table[3] = bad;
+    EXPECT_FALSE(combat::WholeTables(table, own, hull, tables)) << bad;
+    EXPECT_FALSE(combat::WholeTables(own, table, hull, tables)) << bad;
+    EXPECT_FALSE(combat::WholeTables(own, own, table, tables)) << bad;
+  }
+
+  const combat::WholeSide strength = {0, 256, 256, 256, 256, 256, 256};
+  combat::WholeSide whole;
+  struct Case {
+    std::array<float, 7> ships;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 0, 0, 0, 0, 0}, true},      {{0, 16384, 0, 0, 0, 0, 0}, true},  // fire 2^23 exactly
+      {{0, 16384, 1, 0, 0, 0, 0}, false},                                     // one ship more
+      {{0, -1, 0, 0, 0, 0, 0}, false},  // a negative count written elsewhere
+      {{0, 0, 0, 0, 0, 0.5f, 0}, false},  {{0, 0, 0, 0, 0, 0, 32768}, false},
+      {{0, 0, NAN, 0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(combat::WholeSideFits(c.ships, strength, whole), c.fits) << c.ships[1];
+  }
+
+  // A squadron record with a negative count: the step-by-step battle, with the seeded draws.
+  SeededRandom seeded(3);
+  const Ending ending = Fight({0, -2, 5}, {0, 4, 1}, nullptr, nullptr, &seeded);
+  EXPECT_TRUE(ending.owner == 1 || ending.owner == 2);
+}
+
+}  // namespace
+}  // namespace vd

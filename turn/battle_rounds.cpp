@@ -1,0 +1,34 @@
+#include "turn/battle_rounds.h"
+
+namespace vd::combat {
+
+namespace {
+
+bool WholeFrom1To256(const Side& table, WholeSide& whole) {
+  for (int c = 1; c <= 6; ++c) {
+    if (!(table[c] >= 1) || !IsWholeWithin(table[c], kStrengthLimit)) return false;
+    whole[c] = static_cast<int32_t>(table[c]);
+  }
+  whole[0] = 0;
+  return true;
+}
+
+}  // namespace
+
+bool WholeTables(const Side& attack, const Side& defence, const Side& hull, BattleTables& tables) {
+  return WholeFrom1To256(attack, tables.attack) && WholeFrom1To256(defence, tables.defence) &&
+         WholeFrom1To256(hull, tables.hull);
+}
+
+bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whole) {
+  int64_t fire = 0;
+  for (int c = 1; c <= 6; ++c) {
+    if (!(ships[c] >= 0) || !IsWholeWithin(ships[c], 32767)) return false;
+    whole[c] = static_cast<int32_t>(ships[c]);
+    fire += int64_t{2} * whole[c] * strength[c];
+  }
+  whole[0] = 0;
+  return fire <= static_cast<int64_t>(kPoolLimit);
+}
+
+}  // namespace vd::combat
