@@ -101,8 +101,13 @@ std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges(Fs& fs) con
       if (from >= to) break;
       bool changed = to > diskEnd;
       if (!changed && written_[i]) {
-        EncodeRow(i, row.data());
-        changed = std::memcmp(row.data(), disk.data() + (from - pieceFrom), to - from) != 0;
+        const char* original = disk.data() + (from - pieceFrom);
+        if (to - from == length) {
+          changed = RowDiffers(i, original);
+        } else {
+          EncodeRow(i, row.data());
+          changed = std::memcmp(row.data(), original, to - from) != 0;
+        }
       }
       if (!changed) continue;
       if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
@@ -110,6 +115,12 @@ std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges(Fs& fs) con
     }
   }
   return ranges;
+}
+
+bool RecordFile::RowDiffers(size_t index, const char* original) const {
+  std::string row(static_cast<size_t>(length_), '\0');
+  EncodeRow(index, row.data());
+  return std::memcmp(row.data(), original, row.size()) != 0;
 }
 
 void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {

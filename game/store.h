@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +64,8 @@ class RecordFile {
   // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
   virtual void EncodeRow(size_t index, char* out) const = 0;
   virtual void DecodeRow(size_t index, const char* in) = 0;
+  // Row `index` encoded differs from the length_ bytes at `original`.
+  virtual bool RowDiffers(size_t index, const char* original) const;
   // Appends rows decoded from whole records (a short last one reads as zero-filled).
   virtual void AppendRows(std::string_view bytes) = 0;
   virtual void Grow(size_t rows) = 0;
@@ -101,6 +105,12 @@ class RecordTable : public RecordFile {
   void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }
   void DecodeRow(size_t index, const char* in) override {
     rows_[index] = R::DecodeFrom(in, R::kLength);
+  }
+  // A compare of a length known here: the compiler does it in place of a call.
+  bool RowDiffers(size_t index, const char* original) const override {
+    std::array<char, R::kLength> row;
+    rows_[index].EncodeTo(row.data());
+    return std::memcmp(row.data(), original, R::kLength) != 0;
   }
   void Reserve(uint64_t bytes) override {
     rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));

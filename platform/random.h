@@ -33,8 +33,8 @@ class SeededRandom final : public Random {
   // The sum of floor(m x r) over the next n draws, for 0 <= m < 256 and n >= 0.
   int32_t SumScaled(uint32_t m, int32_t n) {
     if (n > kBlock - next_) return SumScaledAcrossBlocks(m, n);
-    // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a sum of 256 of them shifted
-    // down.
+    // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a block's sum of them
+    // shifted down.
     uint32_t sum = 0;
     for (int i = next_; i < next_ + n; ++i) sum += (m * block_[i]) >> kBits;
     next_ += n;
@@ -46,7 +46,7 @@ class SeededRandom final : public Random {
 
  private:
   static constexpr int kLanes = 8;
-  static constexpr int kBlock = 256;
+  static constexpr int kBlock = 1024;
 
   uint32_t Take() {
     if (next_ == kBlock) Refill();

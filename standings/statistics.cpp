@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "standings/owners.h"
@@ -23,9 +24,18 @@ struct Totals {
   int64_t assets = 0;
 };
 
+// A whole sum stored as the nearest value the field holds: in Extended, where every sum here is
+// exact (they stay far below 2^63), that is the sum clamped to the field's range.
+template <typename Field>
+Field Clamped(int64_t sum) {
+  if (sum < std::numeric_limits<Field>::min()) return std::numeric_limits<Field>::min();
+  if (sum > std::numeric_limits<Field>::max()) return std::numeric_limits<Field>::max();
+  return static_cast<Field>(sum);
+}
+
 // Adds one system's installation value to a count, as stored, never below 0.
 void AddInstallations(int16_t& count, int16_t value) {
-  count = SaturateInt16(static_cast<Extended>(count) + value);
+  count = Clamped<int16_t>(int64_t{count} + value);
   if (count < 1) count = 0;
 }
 
@@ -78,14 +88,13 @@ void UpdateEmpireStats(Run& run) {
     const Totals& t =
         static_cast<size_t>(e) < totals.size() ? totals[static_cast<size_t>(e)] : none;
     Empire& empire = run.empire;
-    empire.population = SaturateInt32(static_cast<Extended>(t.population));
-    empire.systemCount = SaturateInt16(static_cast<Extended>(t.systems));
-    for (size_t i = 1; i <= 6; ++i)
-      empire.ships[i] = SaturateInt16(static_cast<Extended>(t.ships[i]));
+    empire.population = Clamped<int32_t>(t.population);
+    empire.systemCount = Clamped<int16_t>(t.systems);
+    for (size_t i = 1; i <= 6; ++i) empire.ships[i] = Clamped<int16_t>(t.ships[i]);
     empire.shortRangeCount = t.shortRange;
     empire.midRangeCount = t.midRange;
     empire.longRangeCount = t.longRange;
-    empire.assetTotal = SaturateInt16(static_cast<Extended>(t.assets));
+    empire.assetTotal = Clamped<int16_t>(t.assets);
     empire.dailyAllowance = 10;
     empire.rating = RoundRating(empire.rating);
     // The empire that owns every system; with no systems at all every empire does, and the last

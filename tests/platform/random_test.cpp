@@ -44,7 +44,7 @@ TEST(SeededRandom, GivesTheSameNumbersOnEveryHost) {
 TEST(SeededRandom, WholeNumberDrawsAreTheSameDraws) {
   SeededRandom plain(77);
   SeededRandom whole(77);
-  const std::vector<int32_t> runs = {0, 1, 3, 255, 256, 257, 1000, 0, 32767, 2};
+  const std::vector<int32_t> runs = {0, 1, 3, 255, 256, 257, 1000, 0, 1024, 1025, 32767, 2};
   for (const int32_t n : runs) {
     for (const uint32_t m : {0u, 2u, 47u, 255u}) {
       int64_t expected = 0;
