@@ -24,6 +24,7 @@ void GrowPopulations(Run& run) {
   Progress(run, 10, "GrowPopulations", "Calculating System Populations");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     At(run, "GrowPopulations", "system", s);
+    PrefetchOwnerAhead(run, s);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;
     if (IsEmpireNumber(run, owner)) {

@@ -24,6 +24,7 @@ void CalculateProduction(Run& run) {
   Progress(run, 9, "CalculateProduction", "Calculating Production");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     At(run, "CalculateProduction", "system", s);
+    PrefetchOwnerAhead(run, s);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;
     if (!IsEmpireNumber(run, owner)) continue;
