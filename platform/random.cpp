@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <cstring>
+
 namespace vd {
 
 namespace {
@@ -12,7 +14,12 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint32_t RotateLeft(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+// Four streams side by side, as one vector of GCC's and Clang's vector extensions: the same
+// 32-bit operations on every host, in vector registers where the host has them.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+constexpr int kPerVector = 4;
+
+Lanes RotateLeft(Lanes x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
 
@@ -32,20 +39,25 @@ SeededRandom::SeededRandom(uint32_t seed) {
 }
 
 void SeededRandom::Refill() {
-  auto& [s0, s1, s2, s3] = state_;
+  constexpr int kVectors = kLanes / kPerVector;
+  static_assert(sizeof(Lanes) == kPerVector * sizeof(uint32_t));
+  Lanes s[4][kVectors];
+  for (int i = 0; i < 4; ++i) std::memcpy(s[i], state_[i].data(), sizeof s[i]);
   for (int at = 0; at < kBlock; at += kLanes) {
-    for (int lane = 0; lane < kLanes; ++lane) {
-      const uint32_t result = RotateLeft(s0[lane] + s3[lane], 7) + s0[lane];
-      const uint32_t t = s1[lane] << 9;
-      s2[lane] ^= s0[lane];
-      s3[lane] ^= s1[lane];
-      s1[lane] ^= s2[lane];
-      s0[lane] ^= s3[lane];
-      s2[lane] ^= t;
-      s3[lane] = RotateLeft(s3[lane], 11);
-      block_[at + lane] = result >> (32 - kBits);
+    for (int v = 0; v < kVectors; ++v) {
+      const Lanes result = RotateLeft(s[0][v] + s[3][v], 7) + s[0][v];
+      const Lanes t = s[1][v] << 9;
+      s[2][v] ^= s[0][v];
+      s[3][v] ^= s[1][v];
+      s[1][v] ^= s[2][v];
+      s[0][v] ^= s[3][v];
+      s[2][v] ^= t;
+      s[3][v] = RotateLeft(s[3][v], 11);
+      const Lanes bits = result >> (32 - kBits);
+      std::memcpy(&block_[at + v * kPerVector], &bits, sizeof bits);
     }
   }
+  for (int i = 0; i < 4; ++i) std::memcpy(state_[i].data(), s[i], sizeof s[i]);
   next_ = 0;
 }
 
