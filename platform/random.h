@@ -35,8 +35,17 @@ class SeededRandom final : public Random {
     if (n > kBlock - next_) return SumScaledAcrossBlocks(m, n);
     // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a block's sum of them
     // shifted down.
+    // Four at a time, the ones past n masked off (the block has room past its end): a few
+    // ships a class is the common case, and a loop of one step is one the processor foresees.
     uint32_t sum = 0;
-    for (int i = next_; i < next_ + n; ++i) sum += (m * block_[i]) >> kBits;
+    const uint32_t* k = block_.data() + next_;
+    for (int32_t i = 0; i < n; i += 4) {
+      const int32_t left = n - i;
+      sum += (m * k[i]) >> kBits;
+      sum += ((m * k[i + 1]) >> kBits) & (left > 1 ? ~0u : 0u);
+      sum += ((m * k[i + 2]) >> kBits) & (left > 2 ? ~0u : 0u);
+      sum += ((m * k[i + 3]) >> kBits) & (left > 3 ? ~0u : 0u);
+    }
     next_ += n;
     return static_cast<int32_t>(sum);
   }
@@ -56,7 +65,7 @@ class SeededRandom final : public Random {
   int32_t SumScaledAcrossBlocks(uint32_t m, int32_t n);
 
   std::array<std::array<uint32_t, kLanes>, 4> state_{};
-  std::array<uint32_t, kBlock> block_{};
+  std::array<uint32_t, kBlock + 3> block_{};  // 3 more: SumScaled reads up to 3 past a run
   int next_ = kBlock;
 };
 
