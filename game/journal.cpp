@@ -143,6 +143,30 @@ bool ReadWholeJournal(const std::string& bytes, std::map<std::string, JournalEnt
   return at + kEnd.size() == body && bytes.compare(at, kEnd.size(), kEnd) == 0;
 }
 
+// A span's bytes as read back: the file changed under the run when they fall short, and this
+// journal could not put it back.
+const std::string& CheckedPiece(const std::string& piece, size_t length, const std::string& path) {
+  if (piece.size() != length) Fail("Device I/O error", path + " changed during the run");
+  return piece;
+}
+
+// One span with its bytes: those it holds, or those on disk, a piece at a time.
+void EmitSpan(Emitter& out, const std::string& path, const JournalSpan& span,
+              const JournalReader& read) {
+  out.U64(span.offset);
+  out.U64(span.Size());
+  if (!span.onDisk) {
+    out.Add(span.bytes);
+    return;
+  }
+  for (uint64_t done = 0; done < span.length;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, span.length - done));
+    const std::vector<std::string> piece = read(path, {{span.offset + done, n}});
+    out.Add(CheckedPiece(piece.at(0), n, path));
+    done += n;
+  }
+}
+
 }  // namespace
 
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
@@ -167,21 +191,31 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
     out.Add(file.existed ? std::string_view("\1", 1) : std::string_view("\0", 1));
     out.U64(file.length);
     out.U64(file.spans.size());
-    for (const JournalSpan& span : file.spans) {
-      out.U64(span.offset);
-      out.U64(span.Size());
-      if (!span.onDisk) {
-        out.Add(span.bytes);
+    const std::vector<JournalSpan>& spans = file.spans;
+    for (size_t first = 0; first < spans.size();) {
+      // The spans from `first` whose bytes are read together: a run of small spans on disk of
+      // about kPiece bytes in all, or one piece of a large span at a time.
+      std::vector<Fs::Extent> wanted;
+      size_t last = first;
+      uint64_t bytes = 0;
+      while (last < spans.size() && spans[last].onDisk && spans[last].length <= kPiece &&
+             (last == first || bytes + spans[last].length <= kPiece)) {
+        wanted.push_back({spans[last].offset, static_cast<size_t>(spans[last].length)});
+        bytes += spans[last].length;
+        ++last;
+      }
+      if (wanted.empty()) {
+        EmitSpan(out, file.path, spans[first], read);
+        ++first;
         continue;
       }
-      for (uint64_t done = 0; done < span.length;) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, span.length - done));
-        const std::string piece = read(file.path, span.offset + done, n);
-        // The file changed under the run: this journal could not put it back.
-        if (piece.size() != n) Fail("Device I/O error", file.path + " changed during the run");
-        out.Add(piece);
-        done += n;
+      const std::vector<std::string> pieces = read(file.path, wanted);
+      for (size_t i = first; i < last; ++i) {
+        out.U64(spans[i].offset);
+        out.U64(spans[i].Size());
+        out.Add(CheckedPiece(pieces.at(i - first), wanted[i - first].length, file.path));
       }
+      first = last;
     }
   }
   out.Add(kEnd);

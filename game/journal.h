@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs.h"
+
 namespace vd {
 
 // The rollback journal of a commit: for every file the commit changes, whether it existed, its
@@ -49,8 +51,9 @@ struct JournalFile {
   std::vector<JournalSpan> spans;
 };
 
-// Reads `length` bytes of a file at `offset` for a span kept on disk.
-using JournalReader = std::function<std::string(const std::string&, uint64_t, size_t)>;
+// Reads the bytes of a file at each (offset, length) in turn, for spans kept on disk.
+using JournalReader =
+    std::function<std::vector<std::string>(const std::string&, const std::vector<Fs::Extent>&)>;
 
 // Writes the journal of `files` through `emit` in pieces, so the journal is never held in
 // memory whole; returns the journal's length.

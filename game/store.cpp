@@ -13,6 +13,8 @@ namespace {
 
 // Pieces in which large files are encoded and written, so no file is copied whole.
 constexpr uint64_t kPiece = 1 << 20;
+// At most this many pieces go to the file system in one batch.
+constexpr size_t kBatchPieces = 4096;
 
 std::string PlaceText(const Place* place) {
   return place != nullptr ? place->Text() : std::string();
@@ -483,8 +485,8 @@ std::string GameStore::Commit() {
           }
           first = false;
         },
-        [&](const std::string& path, uint64_t offset, size_t length) {
-          return fs_.ReadAt(path, offset, length);
+        [&](const std::string& path, const std::vector<Fs::Extent>& extents) {
+          return fs_.ReadAtEach(path, extents);
         });
     fs_.Sync(journalPath);
     fs_.Sync(gameDir_);
@@ -497,7 +499,6 @@ std::string GameStore::Commit() {
     throw;
   }
   try {
-    std::string piece;
     for (const Change& change : changes) {
       const StagedFile& file = *change.file;
       if (!file.exists) {
@@ -505,18 +506,30 @@ std::string GameStore::Commit() {
         continue;
       }
       if (!file.existedBefore) fs_.Write(file.path, std::string());
+      // The changed pieces in order, handed over in batches of about kPiece bytes: a month
+      // that changes records all over a file writes thousands of small ranges.
+      std::vector<Fs::Piece> batch;
+      uint64_t batched = 0;
+      const auto flush = [&] {
+        if (!batch.empty()) fs_.WriteAtEach(file.path, batch);
+        batch.clear();
+        batched = 0;
+      };
       for (const auto& [from, to] : change.ranges) {
         for (uint64_t at = from; at < to; at += kPiece) {
           const uint64_t end = std::min(to, at + kPiece);
+          Fs::Piece& piece = batch.emplace_back();
+          piece.offset = at;
           if (file.records) {
-            file.records->Encode(at, end, piece);
-            fs_.WriteAt(file.path, at, piece);
+            file.records->Encode(at, end, piece.bytes);
           } else {
-            file.bytes.Copy(at, end, piece);
-            fs_.WriteAt(file.path, at, piece);
+            file.bytes.Copy(at, end, piece.bytes);
           }
+          batched += end - at;
+          if (batched >= kPiece || batch.size() >= kBatchPieces) flush();
         }
       }
+      flush();
       if (file.existedBefore && change.size < file.originalSize) {
         fs_.Truncate(file.path, change.size);
       }

@@ -47,6 +47,27 @@ class Fs {
     file.replace(at, bytes.size(), bytes);
     Write(path, file);
   }
+  // Runs of WriteAt and of ReadAt on one file, in order, each meaning what that call means: a
+  // file system may open the file once for all of them. A failure stops the run where it is.
+  struct Piece {
+    uint64_t offset = 0;
+    std::string bytes;
+  };
+  virtual void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) WriteAt(path, piece.offset, piece.bytes);
+  }
+  struct Extent {
+    uint64_t offset = 0;
+    size_t length = 0;
+  };
+  virtual std::vector<std::string> ReadAtEach(const std::string& path,
+                                              const std::vector<Extent>& extents) {
+    std::vector<std::string> pieces;
+    pieces.reserve(extents.size());
+    for (const Extent& extent : extents)
+      pieces.push_back(ReadAt(path, extent.offset, extent.length));
+    return pieces;
+  }
   // Cuts or lengthens (with zeros) an existing file to `length` bytes.
   virtual void Truncate(const std::string& path, uint64_t length) {
     std::string file = Read(path);

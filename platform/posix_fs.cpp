@@ -65,6 +65,35 @@ class PosixLock : public DirectoryLock {
   int fd_;
 };
 
+// Up to `length` bytes at `offset`, fewer at the end of the file.
+std::string ReadFrom(const Descriptor& fd, const std::string& path, uint64_t offset,
+                     size_t length) {
+  std::string bytes(length, '\0');
+  size_t have = 0;
+  while (have < length) {
+    const ssize_t n =
+        pread(fd.Get(), bytes.data() + have, length - have, static_cast<off_t>(offset + have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(ErrorText(errno), path);
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+void WriteTo(const Descriptor& fd, const std::string& path, uint64_t offset,
+             std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(ErrorText(errno), path);
+    done += static_cast<size_t>(n);
+  }
+}
+
 class PosixFs : public Fs {
  public:
   EntryKind Kind(const std::string& path) override {
@@ -112,18 +141,18 @@ class PosixFs : public Fs {
 
   std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override {
     const Descriptor fd(OpenRegular(path, O_RDONLY));
-    std::string bytes(length, '\0');
-    size_t have = 0;
-    while (have < length) {
-      const ssize_t n =
-          pread(fd.Get(), bytes.data() + have, length - have, static_cast<off_t>(offset + have));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(ErrorText(errno), path);
-      if (n == 0) break;
-      have += static_cast<size_t>(n);
+    return ReadFrom(fd, path, offset, length);
+  }
+
+  std::vector<std::string> ReadAtEach(const std::string& path,
+                                      const std::vector<Extent>& extents) override {
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
+    std::vector<std::string> pieces;
+    pieces.reserve(extents.size());
+    for (const Extent& extent : extents) {
+      pieces.push_back(ReadFrom(fd, path, extent.offset, extent.length));
     }
-    bytes.resize(have);
-    return bytes;
+    return pieces;
   }
 
   void Write(const std::string& path, const std::string& bytes) override {
@@ -136,14 +165,13 @@ class PosixFs : public Fs {
 
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     Descriptor fd(OpenRegular(path, O_WRONLY));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = pwrite(fd.Get(), bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(ErrorText(errno), path);
-      done += static_cast<size_t>(n);
-    }
+    WriteTo(fd, path, offset, bytes);
+    fd.CloseWritten(path);
+  }
+
+  void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
+    Descriptor fd(OpenRegular(path, O_WRONLY));
+    for (const Piece& piece : pieces) WriteTo(fd, path, piece.offset, piece.bytes);
     fd.CloseWritten(path);
   }
 
