@@ -5,6 +5,7 @@
 namespace vd {
 
 void Place::Set(std::string_view phase) {
+  ++sets_;
   stem_.assign(phase);
   phase_.clear();
   what_.clear();
@@ -13,6 +14,7 @@ void Place::Set(std::string_view phase) {
 }
 
 void Place::Set(std::string_view phase, std::string_view what, long n) {
+  ++sets_;
   const bool same = numbered_ && phase == phase_ && what == what_;
   if (!same) {
     stem_.assign(phase).append(", ").append(what).append(" ");

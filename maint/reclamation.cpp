@@ -5,8 +5,9 @@
 namespace vd {
 
 void ReclaimInactiveEmpires(Run& run) {
+  PlaceWalk walkEmpire(run.place, "ReclaimInactiveEmpires", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
-    At(run, "ReclaimInactiveEmpires", "empire", e);
+    walkEmpire.At(e);
     ReadEmpire(run, e);
     const auto idle = static_cast<int16_t>(run.monthsRun - run.empire.lastPlayed);
     if (IsFreeSlot(run.empire.playerName) || run.empire.systemCount <= 0 || idle <= 14) continue;

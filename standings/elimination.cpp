@@ -14,14 +14,16 @@ void MarkEmpiresWithoutSystems(Run& run) {
   // One pass over the galaxy instead of one per empire: which empires own a system at all.
   const long owners = OwnerRange(run);
   std::vector<bool> ownsSystem(static_cast<size_t>(owners) + 1, false);
+  PlaceWalk walkSystem(run.place, "EliminateEmpires", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
-    At(run, "EliminateEmpires", "system", s);
+    walkSystem.At(s);
     ReadPlanet(run, s);
     const long owner = run.planet.owner;
     if (owner >= 1 && owner <= owners) ownsSystem[static_cast<size_t>(owner)] = true;
   }
+  PlaceWalk walkEmpire(run.place, "EliminateEmpires", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
-    At(run, "EliminateEmpires", "empire", e);
+    walkEmpire.At(e);
     ReadEmpire(run, e);
     if (e <= owners && ownsSystem[static_cast<size_t>(e)]) continue;
     // Free slots and empires eliminated before are marked alike.
@@ -34,8 +36,9 @@ void MarkEmpiresWithoutSystems(Run& run) {
 void PurgeMessages(Run& run) {
   // Opened even when no slot is examined: a missing message file is created empty.
   MessageFile(run);
+  PlaceWalk walkMessage(run.place, "EliminateEmpires", "message");
   for (long m = 1; static_cast<double>(m) <= run.messageSlots; ++m) {
-    At(run, "EliminateEmpires", "message", m);
+    walkMessage.At(m);
     ReadMessage(run, m);
     if (run.message.to <= 0) continue;
     const int16_t to = run.message.to;

@@ -30,8 +30,9 @@ int32_t Score(const Empire& empire) {
 
 void CalculateScores(Run& run) {
   Progress(run, 9, "CalculateScores", "Calculating Score's");
+  PlaceWalk walkEmpire(run.place, "CalculateScores", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
-    At(run, "CalculateScores", "empire", e);
+    walkEmpire.At(e);
     ReadEmpire(run, e);
     // A free slot keeps its old score and its record is not rewritten.
     if (IsFreeSlot(run.empire.playerName)) continue;

@@ -15,8 +15,9 @@ bool IsLiveEmpire(const Empire& empire) {
 
 std::vector<StandingsRow> BuildStandingsTable(Run& run) {
   std::vector<StandingsRow> rows;
+  PlaceWalk walkEmpire(run.place, "MakeStandingsBulletins", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
-    At(run, "MakeStandingsBulletins", "empire", e);
+    walkEmpire.At(e);
     ReadEmpire(run, e);
     if (!IsLiveEmpire(run.empire)) continue;
     StandingsRow row;

@@ -50,16 +50,18 @@ float RoundRating(float rating) {
 std::vector<Totals> GatherTotals(Run& run) {
   const long owners = OwnerRange(run);
   std::vector<Totals> totals(static_cast<size_t>(owners) + 1);
+  PlaceWalk walkSquadron(run.place, "UpdateEmpireStats", "squadron");
   for (long q = 1; static_cast<double>(q) <= run.squadronSlots; ++q) {
-    At(run, "UpdateEmpireStats", "squadron", q);
+    walkSquadron.At(q);
     ReadSquadron(run, q);
     const long owner = run.squadron.owner;
     if (owner < 1 || owner > owners) continue;
     Totals& t = totals[static_cast<size_t>(owner)];
     for (size_t i = 1; i <= 6; ++i) t.ships[i] += run.squadron.ships[i];
   }
+  PlaceWalk walkSystem(run.place, "UpdateEmpireStats", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
-    At(run, "UpdateEmpireStats", "system", s);
+    walkSystem.At(s);
     ReadPlanet(run, s);
     const long owner = run.planet.owner;
     if (owner < 1 || owner > owners) continue;
@@ -82,8 +84,9 @@ void UpdateEmpireStats(Run& run) {
   run.conqueror = 0;
   const std::vector<Totals> totals = GatherTotals(run);
   const Totals none;
+  PlaceWalk walkEmpire(run.place, "UpdateEmpireStats", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
-    At(run, "UpdateEmpireStats", "empire", e);
+    walkEmpire.At(e);
     ReadEmpire(run, e);
     const Totals& t =
         static_cast<size_t>(e) < totals.size() ? totals[static_cast<size_t>(e)] : none;

@@ -22,8 +22,9 @@ int32_t Grow(int32_t population, int32_t rate, double divisor) {
 
 void GrowPopulations(Run& run) {
   Progress(run, 10, "GrowPopulations", "Calculating System Populations");
+  PlaceWalk walkSystem(run.place, "GrowPopulations", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
-    At(run, "GrowPopulations", "system", s);
+    walkSystem.At(s);
     PrefetchOwnerAhead(run, s);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;

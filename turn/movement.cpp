@@ -9,8 +9,9 @@ namespace vd {
 void MoveSquadrons(Run& run) {
   Progress(run, 13, "MoveSquadrons", "Moving Squadrons");
   const double slots = run.squadronSlots;
+  PlaceWalk walkSlot(run.place, "MoveSquadrons", "slot");
   for (long slot = 1; static_cast<double>(slot) <= slots; ++slot) {
-    At(run, "MoveSquadrons", "slot", slot);
+    walkSlot.At(slot);
     ReadSquadron(run, slot);
     if (run.squadron.owner <= 0) continue;
     run.squadron.distance = static_cast<int16_t>(run.squadron.distance - run.squadron.speed);

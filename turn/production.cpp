@@ -22,8 +22,9 @@ float Produce(float stock, int32_t population, float yield, Extended root, doubl
 
 void CalculateProduction(Run& run) {
   Progress(run, 9, "CalculateProduction", "Calculating Production");
+  PlaceWalk walkSystem(run.place, "CalculateProduction", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
-    At(run, "CalculateProduction", "system", s);
+    walkSystem.At(s);
     PrefetchOwnerAhead(run, s);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;

@@ -76,5 +76,25 @@ TEST(Place, UnaskedStepsStillCount) {
   EXPECT_EQ(place.Text(), "GrowPopulations, system 1000");
 }
 
+// A walk renumbers its place, and sets it whole again after anything else set another.
+TEST(Place, AWalkNamesItsRecordsWhateverIsSetInBetween) {
+  Place place;
+  PlaceWalk walk(place, "MoveSquadrons", "slot");
+  walk.At(1);
+  EXPECT_EQ(place.Text(), "MoveSquadrons, slot 1");
+  walk.At(2);
+  EXPECT_EQ(place.Text(), "MoveSquadrons, slot 2");
+  place.Set("SendMessage");  // a battle on the way
+  EXPECT_EQ(place.Text(), "SendMessage");
+  walk.At(3);
+  EXPECT_EQ(place.Text(), "MoveSquadrons, slot 3");
+  place.Set("MoveSquadrons", "system", 9);  // same phase, another record kind
+  walk.At(4);
+  EXPECT_EQ(place.Text(), "MoveSquadrons, slot 4");
+  walk.At(5);  // not asked in between: the number still moves
+  walk.At(983010);
+  EXPECT_EQ(place.Text(), "MoveSquadrons, slot 983010");
+}
+
 }  // namespace
 }  // namespace vd
