@@ -101,6 +101,36 @@ void DecodeFields(const Layout& fields, R& record, const char* in) {
   std::apply([&](const auto&... f) { (Get(in + f.at, record.*(f.member)), ...); }, fields);
 }
 
+// Whether two values of a field encode to the same bytes: reals bit for bit, ship counts of
+// classes 1..6 only.
+inline bool Same(int16_t a, int16_t b) { return a == b; }
+inline bool Same(int32_t a, int32_t b) { return a == b; }
+inline bool Same(uint8_t a, uint8_t b) { return a == b; }
+inline bool Same(float a, float b) {
+  uint32_t x;
+  uint32_t y;
+  std::memcpy(&x, &a, 4);
+  std::memcpy(&y, &b, 4);
+  return x == y;
+}
+template <size_t N>
+bool Same(const std::array<char, N>& a, const std::array<char, N>& b) {
+  return std::memcmp(a.data(), b.data(), N) == 0;
+}
+inline bool Same(const Ships& a, const Ships& b) {
+  for (size_t c = 1; c <= 6; ++c) {
+    if (a[c] != b[c]) return false;
+  }
+  return true;
+}
+
+// Whether two records encode to the same bytes.
+template <class R, class Layout>
+bool SameFields(const Layout& fields, const R& a, const R& b) {
+  return std::apply([&](const auto&... f) { return (Same(a.*(f.member), b.*(f.member)) && ...); },
+                    fields);
+}
+
 template <class R, class T>
 constexpr size_t FieldSize(const Field<R, T>&) {
   return Wire<T>::kSize;

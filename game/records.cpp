@@ -86,6 +86,9 @@ bool StartsWith(const std::array<char, N>& field, const char* prefix) {
 #define VD_RECORD_CODEC(Type, fields)                                                \
   std::string Type::Encode() const { return EncodeRecord(fields, *this); }           \
   void Type::EncodeTo(char* out) const { layout::EncodeFields(fields, *this, out); } \
+  bool Type::SameBytes(const Type& other) const {                                    \
+    return layout::SameFields(fields, *this, other);                                 \
+  }                                                                                  \
   Type Type::Decode(const std::string& bytes) {                                      \
     return DecodeRecord<Type>(fields, bytes.data(), bytes.size());                   \
   }                                                                                  \

@@ -31,7 +31,8 @@ struct Empire {
   uint8_t preserved = 0;              // 103
 
   std::string Encode() const;
-  void EncodeTo(char* out) const;  // kLength bytes
+  void EncodeTo(char* out) const;             // kLength bytes
+  bool SameBytes(const Empire& other) const;  // encodes to the same bytes
   static Empire Decode(const std::string& bytes);
   static Empire DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
@@ -52,7 +53,8 @@ struct Planet {
   int16_t assets = 0;                // 64
 
   std::string Encode() const;
-  void EncodeTo(char* out) const;  // kLength bytes
+  void EncodeTo(char* out) const;             // kLength bytes
+  bool SameBytes(const Planet& other) const;  // encodes to the same bytes
   static Planet Decode(const std::string& bytes);
   static Planet DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
@@ -66,7 +68,8 @@ struct Squadron {
   std::array<int16_t, 7> ships{};  // 8, classes 1..6 (index 0 unused)
 
   std::string Encode() const;
-  void EncodeTo(char* out) const;  // kLength bytes
+  void EncodeTo(char* out) const;               // kLength bytes
+  bool SameBytes(const Squadron& other) const;  // encodes to the same bytes
   static Squadron Decode(const std::string& bytes);
   static Squadron DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
@@ -78,7 +81,8 @@ struct GameDate {
   int16_t monthsRun = 0;
 
   std::string Encode() const;
-  void EncodeTo(char* out) const;  // kLength bytes
+  void EncodeTo(char* out) const;               // kLength bytes
+  bool SameBytes(const GameDate& other) const;  // encodes to the same bytes
   static GameDate Decode(const std::string& bytes);
   static GameDate DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };
@@ -90,7 +94,8 @@ struct Message {
   std::array<char, 80> text{};
 
   std::string Encode() const;
-  void EncodeTo(char* out) const;  // kLength bytes
+  void EncodeTo(char* out) const;              // kLength bytes
+  bool SameBytes(const Message& other) const;  // encodes to the same bytes
   static Message Decode(const std::string& bytes);
   static Message DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
 };

@@ -62,67 +62,36 @@ std::string RecordFile::Read(long n) const {
   return record;
 }
 
-void RecordFile::Write(long n, const std::string& record) {
-  const size_t row = RowForWrite(n);
-  if (record.size() == static_cast<size_t>(length_)) {
-    DecodeRow(row, record.data());
-    return;
-  }
-  // A shorter record replaces only its own bytes.
-  std::string full(static_cast<size_t>(length_), '\0');
-  EncodeRow(row, full.data());
-  full.replace(0, std::min(record.size(), full.size()), record.substr(0, full.size()));
-  DecodeRow(row, full.data());
+bool RecordFile::HoldsWhole(size_t row) const {
+  return row < rows_ && static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_) <= size_;
 }
 
-std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges(Fs& fs) const {
+void RecordFile::Write(long n, const std::string& record) {
+  const size_t row = Row(n);
+  // A shorter record replaces only its own bytes.
+  std::string full(static_cast<size_t>(length_), '\0');
+  if (row < rows_) EncodeRow(row, full.data());
+  const std::string before = full;
+  full.replace(0, std::min(record.size(), full.size()), record.substr(0, full.size()));
+  // The same bytes over a whole record change nothing: the commit leaves it alone.
+  if (HoldsWhole(row) && full == before) return;
+  DecodeRow(RowForWrite(n), full.data());
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges() const {
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
   const uint64_t originalSize = file_.originalSize;
   const uint64_t length = static_cast<uint64_t>(length_);
-  const size_t perPiece = static_cast<size_t>(std::max<uint64_t>(1, kPiece / length));
-  std::string row(static_cast<size_t>(length_), '\0');
-  std::string disk;
-  // Piece by piece: only a piece with a written or a new record is read back.
-  for (size_t first = 0; first < rows_; first += perPiece) {
-    const size_t last = std::min(rows_, first + perPiece);
-    const uint64_t pieceFrom = first * length;
-    const bool grown = last * length > originalSize && pieceFrom < size_;
-    const auto begin = written_.begin() + static_cast<long>(first);
-    const auto end = written_.begin() + static_cast<long>(last);
-    if (!grown && std::find(begin, end, true) == end) continue;
-    disk.clear();
-    if (pieceFrom < originalSize) {
-      disk = fs.ReadAt(
-          file_.path, pieceFrom,
-          static_cast<size_t>(std::min<uint64_t>(last * length, originalSize) - pieceFrom));
-    }
-    const uint64_t diskEnd = pieceFrom + disk.size();
-    for (size_t i = first; i < last; ++i) {
-      const uint64_t from = i * length;
-      const uint64_t to = std::min(from + length, size_);
-      if (from >= to) break;
-      bool changed = to > diskEnd;
-      if (!changed && written_[i]) {
-        const char* original = disk.data() + (from - pieceFrom);
-        if (to - from == length) {
-          changed = RowDiffers(i, original);
-        } else {
-          EncodeRow(i, row.data());
-          changed = std::memcmp(row.data(), original, to - from) != 0;
-        }
-      }
-      if (!changed) continue;
-      if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
-      ranges.back().second = to;
-    }
+  for (size_t i = 0; i < rows_; ++i) {
+    const uint64_t from = i * length;
+    const uint64_t to = std::min(from + length, size_);
+    if (from >= to) break;
+    // A record the run changed, or bytes past the file's original end.
+    if (!written_[i] && to <= originalSize) continue;
+    if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
+    ranges.back().second = to;
   }
   return ranges;
-}
-
-bool RecordFile::RowDiffers(size_t index, const char* original) const {
-  std::string row(static_cast<size_t>(length_), '\0');
-  EncodeRow(index, row.data());
-  return std::memcmp(row.data(), original, row.size()) != 0;
 }
 
 void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {
@@ -456,7 +425,7 @@ std::string GameStore::Commit() {
       if (!file->existedBefore) {
         change.ranges.emplace_back(0, change.size);
       } else if (file->records != nullptr) {
-        change.ranges = file->records->ChangedRanges(fs_);
+        change.ranges = file->records->ChangedRanges();
         if (change.ranges.empty()) continue;
       } else {
         change.ranges = TextRanges(*file);

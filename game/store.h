@@ -53,9 +53,9 @@ class RecordFile {
   void Load(std::string_view bytes);
   void Loaded();
 
-  // The byte ranges [first, second) that differ from the file on disk, in order (compared
-  // with the disk now: the table keeps no copy of the original).
-  std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges(Fs& fs) const;
+  // The byte ranges [first, second) the commit writes, in order: the records the run changed
+  // (a record written back as it was is not one) and whatever lies past the original end.
+  std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges() const;
   // The file's bytes in [from, to) as the run leaves them.
   void Encode(uint64_t from, uint64_t to, std::string& out) const;
 
@@ -64,8 +64,6 @@ class RecordFile {
   // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
   virtual void EncodeRow(size_t index, char* out) const = 0;
   virtual void DecodeRow(size_t index, const char* in) = 0;
-  // Row `index` encoded differs from the length_ bytes at `original`.
-  virtual bool RowDiffers(size_t index, const char* original) const;
   // Appends rows decoded from whole records (a short last one reads as zero-filled).
   virtual void AppendRows(std::string_view bytes) = 0;
   virtual void Grow(size_t rows) = 0;
@@ -73,6 +71,8 @@ class RecordFile {
   // Checks n and returns its row, lengthening the table for a write.
   size_t Row(long n) const;
   size_t RowForWrite(long n);
+  // Row `row` is within the file and all of its record's bytes are (none cut off at the end).
+  bool HoldsWhole(size_t row) const;
   size_t Rows() const { return rows_; }
 
   const StagedFile& file_;
@@ -99,7 +99,12 @@ class RecordTable : public RecordFile {
     const size_t row = Row(n);
     return row < rows_.size() ? rows_[row] : kZero;
   }
-  void Put(long n, const R& record) { rows_[RowForWrite(n)] = record; }
+  void Put(long n, const R& record) {
+    const size_t row = Row(n);
+    // Writing back what a whole record holds changes nothing: the commit leaves it alone.
+    if (HoldsWhole(row) && rows_[row].SameBytes(record)) return;
+    rows_[RowForWrite(n)] = record;
+  }
   // Asks the processor to fetch record n ahead of its read (nothing when n is not a record):
   // walks that read records in an order of their own, such as each system's owner, would
   // otherwise wait on memory at every read.
@@ -113,12 +118,6 @@ class RecordTable : public RecordFile {
   void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }
   void DecodeRow(size_t index, const char* in) override {
     rows_[index] = R::DecodeFrom(in, R::kLength);
-  }
-  // A compare of a length known here: the compiler does it in place of a call.
-  bool RowDiffers(size_t index, const char* original) const override {
-    std::array<char, R::kLength> row;
-    rows_[index].EncodeTo(row.data());
-    return std::memcmp(row.data(), original, R::kLength) != 0;
   }
   void Reserve(uint64_t bytes) override {
     rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));

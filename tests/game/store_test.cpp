@@ -556,6 +556,37 @@ TEST(GameStore, CommitWritesLittleMoreThanTheChangedRecordsTwice) {
   }
 }
 
+// A record written back as it stands is no change, typed or as bytes; one the file holds only
+// part of still becomes whole, and one changed and changed back is simply written again.
+TEST(GameStore, WritingBackWhatARecordHoldsChangesOnlyARecordCutShort) {
+  MemoryFs fs;
+  Squadron first;
+  first.owner = 3;
+  Squadron second;
+  second.owner = 4;
+  fs.AddFile("Squadron.vda", first.Encode() + second.Encode() + second.Encode().substr(0, 6));
+  fs.AddFile("Message.Vda", std::string(84 * 3, 'm'));
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  RecordTable<Squadron>& squadrons = store.OpenTable<Squadron>("Squadron.vda");
+  squadrons.Put(1, squadrons.Get(1));
+  squadrons.Put(3, squadrons.Get(3));  // the cut record: six bytes of it, the rest zero
+  Squadron changed = squadrons.Get(2);
+  changed.speed = 9;
+  squadrons.Put(2, changed);
+  squadrons.Put(2, second);
+  RecordFile& messages = store.OpenRecords("Message.Vda", 84);
+  messages.Write(2, std::string(84, 'm'));
+  messages.Write(3, "mm");
+  const std::string before = fs.Files().at("Squadron.vda");
+  store.Commit();
+  EXPECT_EQ(fs.Files().at("Message.Vda"), std::string(84 * 3, 'm'));
+  const std::string after = fs.Files().at("Squadron.vda");
+  ASSERT_EQ(after.size(), 60u);
+  EXPECT_EQ(after.substr(0, 46), before);
+  EXPECT_EQ(after.substr(46), std::string(14, '\0'));
+}
+
 TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
   class CountingFs : public MemoryFs {
    public:
