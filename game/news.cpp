@@ -13,6 +13,19 @@ void AddNews(Run& run, std::string_view text) {
   run.store.AppendText(kTodayFile, line);
 }
 
+namespace {
+
+// A sender or recipient stored into its 16-bit field: nearest, halves to even, "Overflow"
+// outside it. A whole number the field holds is its own value.
+int16_t StoredParty(float n) {
+  if (n >= -32767 && n <= 32767 && static_cast<float>(static_cast<int32_t>(n)) == n) {
+    return static_cast<int16_t>(n);
+  }
+  return ToInt16(Extended(n), "SendMessage");
+}
+
+}  // namespace
+
 void SendMessage(Run& run, float from, float to, std::string_view text) {
   // Every slot below the lowest free one is taken, so the search can start there and still
   // find the slot a search from slot 1 would.
@@ -20,8 +33,8 @@ void SendMessage(Run& run, float from, float to, std::string_view text) {
     ReadMessage(run, slot);
     if (run.message.to != 0) continue;
     run.lowestFreeMessage = slot;
-    run.message.from = ToInt16(Extended(from), "SendMessage");
-    run.message.to = ToInt16(Extended(to), "SendMessage");
+    run.message.from = StoredParty(from);
+    run.message.to = StoredParty(to);
     StoreField(run.message.text, text);
     WriteMessage(run, slot);
     if (run.message.to != 0) run.lowestFreeMessage = slot + 1;

@@ -18,7 +18,10 @@ namespace {
 constexpr float kUndecided = 99999;
 
 // The working empire's name as it goes into a line: all 25 bytes, made safe to print.
-std::string EmpireNameText(const Run& run) { return SafeName(FieldText(run.empire.empireName)); }
+std::string EmpireNameText(const Run& run) {
+  const auto& name = run.empire.empireName;
+  return SafeName(std::string_view(name.data(), name.size()));
+}
 
 // Each ship present adds strength + floor((strength - 1) x r + 1), one draw per ship.
 void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<float, 7>& strength,

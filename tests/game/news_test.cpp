@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/game_fixture.h"
 #include "text/text_functions.h"
 
@@ -42,6 +44,42 @@ TEST(SendMessage, TextIsCutOrPaddedToEightyBytes) {
   EXPECT_EQ(file.substr(0, 84), Stored(0, 1, eighty).Encode());
   EXPECT_EQ(file.substr(84, 84), Stored(0, 1, eighty).Encode());
   EXPECT_EQ(file.substr(168, 84), Stored(2, 1, std::string(80, ' ')).Encode());
+}
+
+// Sender and recipient are stored into 16-bit fields as the game rounds: nearest, halves to
+// even, and "Overflow" for what the field cannot hold.
+TEST(SendMessage, StoresSenderAndRecipientRoundedOrFails) {
+  struct Case {
+    float from;
+    float to;
+    int16_t storedFrom;
+    int16_t storedTo;
+  };
+  const Case stored[] = {
+      {0, 1, 0, 1},
+      {2.5f, 3.5f, 2, 4},
+      {-0.5f, 1.5f, 0, 2},
+      {-32768, 32767, -32768, 32767},
+      {-32768.4f, 32767.4f, -32768, 32767},
+  };
+  for (const Case& c : stored) {
+    test::GameFixture game;
+    vd::Run& run = game.Start(1, 1);
+    SendMessage(run, c.from, c.to, "m");
+    const Message m = Message::Decode(game.Committed("Message.Vda").substr(0, 84));
+    EXPECT_EQ(m.from, c.storedFrom) << c.from;
+    EXPECT_EQ(m.to, c.storedTo) << c.to;
+  }
+  for (const float bad : {32767.5f, -32768.6f, 1e9f, NAN}) {
+    test::GameFixture game;
+    vd::Run& run = game.Start(1, 1);
+    try {
+      SendMessage(run, 0, bad, "m");
+      ADD_FAILURE() << bad << " was stored";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Text(), "Overflow") << bad;
+    }
+  }
 }
 
 TEST(SendMessage, TakesTheLowestFreeSlot) {
