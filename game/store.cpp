@@ -293,8 +293,9 @@ void GameStore::LoadRecords(StagedFile& file, RecordFile& records) {
     const size_t piece = static_cast<size_t>(
         std::max<uint64_t>(1, kPiece / static_cast<uint64_t>(records.Length())) *
         static_cast<uint64_t>(records.Length()));
+    std::string bytes;
     for (uint64_t at = 0;; at += piece) {
-      const std::string bytes = fs_.ReadAt(file.path, at, piece);
+      fs_.ReadAtInto(file.path, at, piece, bytes);
       records.Load(bytes);
       file.originalSize += bytes.size();
       if (bytes.size() < piece) break;

@@ -36,6 +36,12 @@ class Fs {
     const std::string bytes = Read(path);
     return offset < bytes.size() ? bytes.substr(static_cast<size_t>(offset), length) : "";
   }
+  // ReadAt into `bytes`, whose storage is reused: a file read piece by piece into the same
+  // string is not allocated, nor its memory cleared, once for every piece.
+  virtual void ReadAtInto(const std::string& path, uint64_t offset, size_t length,
+                          std::string& bytes) {
+    bytes = ReadAt(path, offset, length);
+  }
   // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
   virtual void Write(const std::string& path, const std::string& bytes) = 0;
   virtual void Append(const std::string& path, const std::string& bytes) = 0;

@@ -65,10 +65,10 @@ class PosixLock : public DirectoryLock {
   int fd_;
 };
 
-// Up to `length` bytes at `offset`, fewer at the end of the file.
-std::string ReadFrom(const Descriptor& fd, const std::string& path, uint64_t offset,
-                     size_t length) {
-  std::string bytes(length, '\0');
+// Up to `length` bytes at `offset` into `bytes`, fewer at the end of the file.
+void ReadInto(const Descriptor& fd, const std::string& path, uint64_t offset, size_t length,
+              std::string& bytes) {
+  bytes.resize(length);
   size_t have = 0;
   while (have < length) {
     const ssize_t n =
@@ -79,6 +79,12 @@ std::string ReadFrom(const Descriptor& fd, const std::string& path, uint64_t off
     have += static_cast<size_t>(n);
   }
   bytes.resize(have);
+}
+
+std::string ReadFrom(const Descriptor& fd, const std::string& path, uint64_t offset,
+                     size_t length) {
+  std::string bytes;
+  ReadInto(fd, path, offset, length, bytes);
   return bytes;
 }
 
@@ -142,6 +148,12 @@ class PosixFs : public Fs {
   std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override {
     const Descriptor fd(OpenRegular(path, O_RDONLY));
     return ReadFrom(fd, path, offset, length);
+  }
+
+  void ReadAtInto(const std::string& path, uint64_t offset, size_t length,
+                  std::string& bytes) override {
+    const Descriptor fd(OpenRegular(path, O_RDONLY));
+    ReadInto(fd, path, offset, length, bytes);
   }
 
   std::vector<std::string> ReadAtEach(const std::string& path,
