@@ -47,6 +47,15 @@ std::string Repeat(long k, std::string_view t) {
   return std::string(static_cast<size_t>(k), t[0]);
 }
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view part : parts) text.append(part);
+  return text;
+}
+
 std::string CharOf(long code) {
   if (code < 0 || code > 255) Illegal("CharOf");
   return std::string(1, static_cast<char>(code));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ std::string CharOf(long code);
 int CharCode(std::string_view t);
 long Length(std::string_view t);
 long Find(long s, std::string_view t, std::string_view p);
+
+// The parts one after another, made in one piece: the lines of a busy month are many.
+std::string Joined(std::initializer_list<std::string_view> parts);
 
 // Fixed-width text fields of records: always N bytes, blank-padded.
 template <size_t N>

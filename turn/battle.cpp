@@ -34,12 +34,12 @@ void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<
 
 void Repel(Run& run, const std::string& s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, " You were defeated at system #" + s);
+  SendMessage(run, 0, attacker, Joined({" You were defeated at system #", s}));
   ReadEmpire(run, attacker);
   const std::string n = EmpireNameText(run);
-  AddNews(run, " @X0C" + n + " was defeated at system #" + s);
+  AddNews(run, {" @X0C", n, " was defeated at system #", s});
   SetColour(run, 5);
-  run.console.WriteLine(" " + n + " was defeated at system #" + s);
+  run.console.WriteLine(Joined({" ", n, " was defeated at system #", s}));
 }
 
 // Removes an installation; its former owner, when an empire, has one fewer of that kind.
@@ -51,12 +51,12 @@ void ClearInstallation(int16_t& flag, int16_t& count, bool formerIsEmpire) {
 
 void Capture(Run& run, const std::string& s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, " You captured system #" + s);
+  SendMessage(run, 0, attacker, Joined({" You captured system #", s}));
   ReadEmpire(run, attacker);
   std::string n = EmpireNameText(run);
-  AddNews(run, "@X0A System #" + s + " was captured by " + n + "@X0B");
+  AddNews(run, {"@X0A System #", s, " was captured by ", n, "@X0B"});
   SetColour(run, 4);
-  run.console.WriteLine(" System #" + s + " was captured by " + n);
+  run.console.WriteLine(Joined({" System #", s, " was captured by ", n}));
 
   Planet& planet = run.planet;
   const int16_t formerOwner = planet.owner;
@@ -89,7 +89,7 @@ void Capture(Run& run, const std::string& s) {
     WriteEmpire(run, formerOwner);
     ReadEmpire(run, attacker);
     n = EmpireNameText(run);
-    SendMessage(run, 0, formerOwner, " System #" + s + " was taken by " + n);
+    SendMessage(run, 0, formerOwner, Joined({" System #", s, " was taken by ", n}));
   }
 }
 
