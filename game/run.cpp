@@ -68,11 +68,6 @@ void At(Run& run, std::string_view phase, std::string_view what, long n) {
   }
 }
 
-void PrefetchOwnerAhead(const Run& run, long system) {
-  constexpr long kAhead = 8;
-  run.empires.Prefetch(run.planets.Get(system + kAhead).owner);
-}
-
 bool IsEmpireNumber(const Run& run, long owner) {
   return owner >= 1 && static_cast<double>(owner) <= static_cast<double>(run.config.numEmpires);
 }

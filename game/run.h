@@ -89,10 +89,6 @@ RecordFile& MessageFile(Run& run);
 void ReadMessage(Run& run, long n);
 void WriteMessage(Run& run, long n);
 
-// Fetches ahead the empire record of a system a few places on, for a walk over the systems
-// that reads each one's owner: only a matter of speed.
-void PrefetchOwnerAhead(const Run& run, long system);
-
 // Sets the console colour, only when the colour switch is on.
 void SetColour(Run& run, int colour);
 // A phase's progress line in its colour; also names the phase as the run's place.

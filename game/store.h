@@ -105,14 +105,6 @@ class RecordTable : public RecordFile {
     if (HoldsWhole(row) && rows_[row].SameBytes(record)) return;
     rows_[RowForWrite(n)] = record;
   }
-  // Asks the processor to fetch record n ahead of its read (nothing when n is not a record):
-  // walks that read records in an order of their own, such as each system's owner, would
-  // otherwise wait on memory at every read.
-  void Prefetch(long n) const {
-    if (n >= 1 && static_cast<size_t>(n - 1) < rows_.size()) {
-      __builtin_prefetch(&rows_[static_cast<size_t>(n - 1)]);
-    }
-  }
 
  protected:
   void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }

@@ -25,7 +25,6 @@ void GrowPopulations(Run& run) {
   PlaceWalk walkSystem(run.place, "GrowPopulations", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
-    PrefetchOwnerAhead(run, s);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;
     if (IsEmpireNumber(run, owner)) {
