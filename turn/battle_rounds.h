@@ -9,7 +9,7 @@ namespace vd::combat {
 
 // A battle's rounds in whole numbers, for sides and tables where every step of the game's
 // arithmetic is exact (WholeTables, WholeSideFits): counts of 0 to 32,767 ships, strengths and
-// hulls of 1 to 256, and a round's fire below kPoolLimit, so every total, ship index and pool
+// hulls of 1 to 256, and a round's fire of at most kPoolLimit, so every total, ship index and pool
 // is a whole number a single holds and no floor rounds. Each step is the integer form of the step
 // in turn/combat_steps.h that the game's own loop takes (GatherDamage, CombatRounds).
 using WholeSide = std::array<int32_t, 7>;
@@ -28,7 +28,7 @@ struct BattleTables {
 bool WholeTables(const Side& attack, const Side& defence, const Side& hull, BattleTables& tables);
 
 // The side's counts, when each is a whole number from 0 to 32,767 and a round's fire (each ship
-// at most twice its strength) stays below kPoolLimit.
+// at most twice its strength) is at most kPoolLimit.
 bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whole);
 
 namespace rounds {
