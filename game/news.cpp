@@ -10,13 +10,7 @@ namespace vd {
 void AddNews(Run& run, std::string_view text) { AddNews(run, {text}); }
 
 void AddNews(Run& run, std::initializer_list<std::string_view> parts) {
-  size_t size = 2;
-  for (const std::string_view part : parts) size += part.size();
-  std::string line;
-  line.reserve(size);
-  for (const std::string_view part : parts) line.append(part);
-  line.append("\r\n");
-  run.store.AppendText(kTodayFile, line);
+  run.store.AppendText(kTodayFile, Joined(parts, "\r\n"));
 }
 
 namespace {

@@ -20,8 +20,9 @@ int CharCode(std::string_view t);
 long Length(std::string_view t);
 long Find(long s, std::string_view t, std::string_view p);
 
-// The parts one after another, made in one piece: the lines of a busy month are many.
-std::string Joined(std::initializer_list<std::string_view> parts);
+// The parts one after another, then `tail`, made in one piece: the lines of a busy month are
+// many.
+std::string Joined(std::initializer_list<std::string_view> parts, std::string_view tail = {});
 
 // Fixed-width text fields of records: always N bytes, blank-padded.
 template <size_t N>
