@@ -33,10 +33,10 @@ class SeededRandom final : public Random {
   // The sum of floor(m x r) over the next n draws, for 0 <= m < 256 and n >= 0.
   int32_t SumScaled(uint32_t m, int32_t n) {
     if (n > kBlock - next_) return SumScaledAcrossBlocks(m, n);
-    // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a block's sum of them
-    // shifted down.
     // Four at a time, the ones past n masked off (the block has room past its end): a few
     // ships a class is the common case, and a loop of one step is one the processor foresees.
+    // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a block's sum of them
+    // shifted down.
     uint32_t sum = 0;
     const uint32_t* k = block_.data() + next_;
     for (int32_t i = 0; i < n; i += 4) {
