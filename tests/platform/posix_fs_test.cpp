@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/fs.h"
@@ -42,6 +43,35 @@ TEST(PosixFs, OnlyANameThatIsNotThereIsMissing) {
       EXPECT_EQ(failure.Place(), c.path);
     }
   }
+}
+
+// The positional reads and writes, one at a time and in batches (the commit writes and its
+// journal reads through them), leave and give the same bytes on disk as in memory.
+TEST(PosixFs, PositionalReadsAndWritesMatchTheMemoryFileSystem) {
+  test::TempDir dir;
+  std::string original;
+  for (int i = 0; i < 5000; ++i) original.push_back(static_cast<char>('a' + i % 26));
+  const std::string path = dir / "Squadron.vda";
+  test::WriteFile(path, original);
+  const auto posix = MakePosixFs();
+  MemoryFs memory;
+  memory.AddFile(path, original);
+
+  const std::vector<Fs::Extent> extents = {{0, 10},  {4990, 20}, {6000, 5},
+                                           {100, 0}, {3, 4000},  {100, 10}};
+  EXPECT_EQ(posix->ReadAtEach(path, extents), memory.ReadAtEach(path, extents));
+  std::string reused = "left over from an earlier piece, longer than the next one";
+  for (const Fs::Extent& extent : extents) {
+    posix->ReadAtInto(path, extent.offset, extent.length, reused);
+    EXPECT_EQ(reused, memory.ReadAt(path, extent.offset, extent.length)) << extent.offset;
+  }
+
+  const std::vector<Fs::Piece> pieces = {
+      {7, "SEVEN"}, {4998, "past the end"}, {5, "overlapping"}, {6000, "after a gap"}};
+  posix->WriteAtEach(path, pieces);
+  for (const Fs::Piece& piece : pieces) memory.WriteAt(path, piece.offset, piece.bytes);
+  EXPECT_TRUE(posix->Read(path) == memory.Read(path));
+  EXPECT_EQ(posix->Size(path), 6011u);
 }
 
 TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
