@@ -97,6 +97,15 @@ class RecordTable : public RecordFile {
     const size_t row = Row(n);
     return row < rows_.size() ? rows_[row] : kZero;
   }
+  // A hint that record n will be read soon: its row is brought towards the cache. Any n.
+  void Prefetch(long n) const {
+    const size_t row = static_cast<size_t>(n) - 1;  // n < 1 wraps past every row
+    if (row >= rows_.size()) return;
+    // A row may straddle two cache lines: both are fetched.
+    const char* at = reinterpret_cast<const char*>(rows_.data() + row);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + sizeof(R) - 1);
+  }
   void Put(long n, const R& record) {
     const size_t row = Row(n);
     // Writing back what a whole record holds changes nothing: the commit leaves it alone.

@@ -6,12 +6,35 @@
 
 namespace vd {
 
+namespace {
+
+// Destinations, and the empires that hold them, are scattered over the galaxy: they are fetched
+// towards the cache some slots before they are read, the systems first and then, once a system
+// is near, its owner (the one a capture reads).
+void PrefetchArrivals(const Run& run, long slot, double slots) {
+  constexpr long kSystemsAhead = 16;
+  constexpr long kOwnersAhead = 8;
+  if (static_cast<double>(slot + kSystemsAhead) <= slots) {
+    const Squadron& ahead = run.squadrons.Get(slot + kSystemsAhead);
+    if (ahead.owner > 0) run.planets.Prefetch(ahead.destination);
+  }
+  if (static_cast<double>(slot + kOwnersAhead) <= slots) {
+    const Squadron& ahead = run.squadrons.Get(slot + kOwnersAhead);
+    if (ahead.owner > 0 && ahead.destination >= 1) {
+      run.empires.Prefetch(run.planets.Get(ahead.destination).owner);
+    }
+  }
+}
+
+}  // namespace
+
 void MoveSquadrons(Run& run) {
   Progress(run, 13, "MoveSquadrons", "Moving Squadrons");
   const double slots = run.squadronSlots;
   PlaceWalk walkSlot(run.place, "MoveSquadrons", "slot");
   for (long slot = 1; static_cast<double>(slot) <= slots; ++slot) {
     walkSlot.At(slot);
+    PrefetchArrivals(run, slot, slots);
     ReadSquadron(run, slot);
     if (run.squadron.owner <= 0) continue;
     run.squadron.distance = static_cast<int16_t>(run.squadron.distance - run.squadron.speed);
