@@ -23,10 +23,19 @@ Lanes RotateLeft(Lanes x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
 
-SeededRandom::SeededRandom(uint32_t seed) {
-  // Each stream's state comes from SplitMix64 over the seed, as xoshiro's authors advise; a
+SeededRandom::SeededRandom(uint32_t seed) : seed_(seed) { Seed(seed); }
+
+SeededRandom::SeededRandom(uint32_t seed, uint64_t stream) : seed_(seed) {
+  // A start far from every run's own (those are below 2^32), spread over all 64 bits so that
+  // no two streams' SplitMix64 sequences come near each other.
+  uint64_t x = (uint64_t{seed} << 32 | 0x5EEDu) ^ (stream * 0xD1B54A32D192ED03u);
+  Seed(SplitMix64(x));
+}
+
+void SeededRandom::Seed(uint64_t start) {
+  // Each lane's state comes from SplitMix64 over the start, as xoshiro's authors advise; a
   // state of all zeros would stay zero.
-  uint64_t x = seed;
+  uint64_t x = start;
   for (int lane = 0; lane < kLanes; ++lane) {
     const uint64_t low = SplitMix64(x);
     const uint64_t high = SplitMix64(x);
@@ -43,7 +52,7 @@ void SeededRandom::Refill() {
   static_assert(sizeof(Lanes) == kPerVector * sizeof(uint32_t));
   Lanes s[4][kVectors];
   for (int i = 0; i < 4; ++i) std::memcpy(s[i], state_[i].data(), sizeof s[i]);
-  for (int at = 0; at < kBlock; at += kLanes) {
+  for (int at = 0; at < fill_; at += kLanes) {
     for (int v = 0; v < kVectors; ++v) {
       const Lanes result = RotateLeft(s[0][v] + s[3][v], 7) + s[0][v];
       const Lanes t = s[1][v] << 9;
@@ -58,14 +67,17 @@ void SeededRandom::Refill() {
     }
   }
   for (int i = 0; i < 4; ++i) std::memcpy(state_[i].data(), s[i], sizeof s[i]);
+  for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(fill_ + pad)] = 0;
   next_ = 0;
+  end_ = fill_;
+  if (fill_ < kBlock) fill_ *= 2;
 }
 
 int32_t SeededRandom::SumScaledAcrossBlocks(uint32_t m, int32_t n) {
   int32_t sum = 0;
   while (n > 0) {
-    if (next_ == kBlock) Refill();
-    const int take = n < kBlock - next_ ? n : kBlock - next_;
+    if (next_ == end_) Refill();
+    const int take = n < end_ - next_ ? n : end_ - next_;
     sum += SumScaled(m, take);
     n -= take;
   }

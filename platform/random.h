@@ -23,6 +23,12 @@ class SeededRandom final : public Random {
   static constexpr int kBits = 24;
 
   explicit SeededRandom(uint32_t seed);
+  // Stream `stream` of the generator seeded with `seed`: one for each battle of a run, so that
+  // battles can be fought in any order, or side by side, and still draw the same numbers.
+  // Independent of the run's own stream and of every other stream; the same on every host.
+  SeededRandom(uint32_t seed, uint64_t stream);
+
+  uint32_t Seed() const { return seed_; }
 
   float Next() override { return static_cast<float>(Take()) * (1.0f / 16777216.0f); }
 
@@ -32,8 +38,8 @@ class SeededRandom final : public Random {
   }
   // The sum of floor(m x r) over the next n draws, for 0 <= m < 256 and n >= 0.
   int32_t SumScaled(uint32_t m, int32_t n) {
-    if (n > kBlock - next_) return SumScaledAcrossBlocks(m, n);
-    // Four at a time, the ones past n masked off (the block has room past its end): a few
+    if (n > end_ - next_) return SumScaledAcrossBlocks(m, n);
+    // Four at a time, the ones past n masked off (the block has room past its end, zeros): a few
     // ships a class is the common case, and a loop of one step is one the processor foresees.
     // m x k < 2^8 x 2^24: each product fits 32 bits, and so does a block's sum of them
     // shifted down.
@@ -56,17 +62,25 @@ class SeededRandom final : public Random {
  private:
   static constexpr int kLanes = 8;
   static constexpr int kBlock = 1024;
+  static constexpr int kFirstFill = 64;
 
   uint32_t Take() {
-    if (next_ == kBlock) Refill();
+    if (next_ == end_) Refill();
     return block_[next_++];
   }
+  void Seed(uint64_t start);
   void Refill();
   int32_t SumScaledAcrossBlocks(uint32_t m, int32_t n);
 
-  std::array<std::array<uint32_t, kLanes>, 4> state_{};
-  std::array<uint32_t, kBlock + 3> block_{};  // 3 more: SumScaled reads up to 3 past a run
-  int next_ = kBlock;
+  uint32_t seed_;
+  std::array<std::array<uint32_t, kLanes>, 4> state_;
+  // Draws block_[next_] to block_[end_ - 1] are still to be taken. A battle's stream takes a few
+  // hundred, so a stream's first blocks are short and grow to kBlock; the numbers are the same
+  // whatever the block lengths.
+  std::array<uint32_t, kBlock + 3> block_;  // 3 more: SumScaled reads up to 3 past a run
+  int next_ = 0;
+  int end_ = 0;
+  int fill_ = kFirstFill;
 };
 
 }  // namespace vd

@@ -94,18 +94,38 @@ void Capture(Run& run, const std::string& s) {
 }
 
 // The rounds in whole numbers with the run's own generator, when the sides and tables allow it
-// (turn/battle_rounds.h): the winner, or kUndecided when they do not.
-float FightWholeRounds(Run& run) {
+// (turn/battle_rounds.h): the winner, or kUndecided when they do not. The draws are those of
+// the arrival's own stream, so a battle `ahead` fought with the same sides ended alike.
+float FightWholeRounds(Run& run, BattlesAhead* ahead) {
   if (run.seededRandom == nullptr) return kUndecided;
-  combat::BattleTables tables;
+  combat::BattleTables own;
+  const combat::BattleTables* tables = ahead != nullptr ? ahead->Tables() : nullptr;
+  if (tables == nullptr) {
+    if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, own)) {
+      return kUndecided;
+    }
+    tables = &own;
+  }
   combat::WholeSide attacker;
   combat::WholeSide defender;
-  if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, tables) ||
-      !combat::WholeSideFits(run.attackerShips, tables.attack, attacker) ||
-      !combat::WholeSideFits(run.defenderShips, tables.defence, defender)) {
+  if (!combat::WholeSideFits(run.attackerShips, tables->attack, attacker) ||
+      !combat::WholeSideFits(run.defenderShips, tables->defence, defender)) {
     return kUndecided;
   }
-  const combat::Victor victor = combat::FightRounds(attacker, defender, tables, *run.seededRandom);
+  const ForeseenBattle* foreseen =
+      ahead != nullptr ? ahead->Find(run.arrival.slot, run.arrival.system, attacker, defender)
+                       : nullptr;
+  combat::Victor victor;
+  if (foreseen != nullptr) {
+    for (int c = 1; c <= 6; ++c) {
+      attacker[c] = foreseen->attackerAfter[static_cast<size_t>(c - 1)];
+      defender[c] = foreseen->defenderAfter[static_cast<size_t>(c - 1)];
+    }
+    victor = foreseen->victor;
+  } else {
+    SeededRandom draws(run.seededRandom->Seed(), static_cast<uint64_t>(run.arrival.slot));
+    victor = combat::FightRounds(attacker, defender, *tables, draws);
+  }
   for (int c = 1; c <= 6; ++c) {
     run.attackerShips[c] = static_cast<float>(attacker[c]);
     run.defenderShips[c] = static_cast<float>(defender[c]);
@@ -115,7 +135,7 @@ float FightWholeRounds(Run& run) {
 
 }  // namespace
 
-void FightBattle(Run& run) {
+void FightBattle(Run& run, BattlesAhead* ahead) {
   SetColour(run, 12);
   run.console.TabTo(5);
   run.console.Write("Battle!");
@@ -129,7 +149,7 @@ void FightBattle(Run& run) {
     run.defenderShips[c] = run.planet.ships[c];
   }
 
-  float winner = FightWholeRounds(run);
+  float winner = FightWholeRounds(run, ahead);
   while (winner == kUndecided) {
     GatherDamage(run, run.attackerShips, run.attackStrength, attackerDamage);
     GatherDamage(run, run.defenderShips, run.defenceStrength, defenderDamage);

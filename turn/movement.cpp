@@ -28,12 +28,16 @@ void PrefetchArrivals(const Run& run, long slot, double slots) {
 
 }  // namespace
 
-void MoveSquadrons(Run& run) {
+void MoveSquadrons(Run& run) { MoveSquadrons(run, BattlesAhead::WorkersForHost()); }
+
+void MoveSquadrons(Run& run, int workers) {
   Progress(run, 13, "MoveSquadrons", "Moving Squadrons");
   const double slots = run.squadronSlots;
   PlaceWalk walkSlot(run.place, "MoveSquadrons", "slot");
+  BattlesAhead ahead(run, workers);
   for (long slot = 1; static_cast<double>(slot) <= slots; ++slot) {
     walkSlot.At(slot);
+    ahead.Prepare(slot);
     PrefetchArrivals(run, slot, slots);
     ReadSquadron(run, slot);
     if (run.squadron.owner <= 0) continue;
@@ -42,16 +46,16 @@ void MoveSquadrons(Run& run) {
       run.arrival.slot = slot;
       run.arrival.owner = run.squadron.owner;
       run.arrival.system = run.squadron.destination;
-      ArriveSquadron(run);
+      ArriveSquadron(run, &ahead);
     }
     // After an arrival the working record is the cleared one, so the slot stays free.
     WriteSquadron(run, slot);
   }
 }
 
-void ArriveSquadron(Run& run) {
+void ArriveSquadron(Run& run, BattlesAhead* ahead) {
   ReadPlanet(run, run.arrival.system);
-  if (run.planet.owner != run.arrival.owner) FightBattle(run);
+  if (run.planet.owner != run.arrival.owner) FightBattle(run, ahead);
   // The owner as the battle left it: the attacker after a capture.
   if (run.planet.owner == run.arrival.owner) ReinforceSystem(run);
   ClearSquadron(run, run.arrival.slot);

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "game/run.h"
+#include "turn/battles_ahead.h"
 
 namespace vd {
 
-// Moves every squadron in flight; arrivals reinforce or fight, and free their slots.
+// Moves every squadron in flight; arrivals reinforce or fight, and free their slots. The
+// whole-number battles are fought ahead on `workers` threads (BattlesAhead; by default as many
+// as the host has cores to spare): the month comes out the same for any number.
 void MoveSquadrons(Run& run);
+void MoveSquadrons(Run& run, int workers);
 
 // The arrival described by run.arrival: a battle at a system its empire does not own, the
 // ships landed when the empire owns it afterwards, the slot freed in every case.
-void ArriveSquadron(Run& run);
+void ArriveSquadron(Run& run, BattlesAhead* ahead = nullptr);
 
 // Adds the ships stored in slot run.arrival.slot to system run.arrival.system.
 void ReinforceSystem(Run& run);

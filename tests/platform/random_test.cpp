@@ -17,17 +17,25 @@ uint32_t Bits(float r) { return static_cast<uint32_t>(r * 16777216.0f); }
 TEST(SeededRandom, GivesTheSameNumbersOnEveryHost) {
   struct Case {
     uint32_t seed;
+    int64_t stream;               // -1: the run's own stream
     std::vector<uint32_t> draws;  // draws 0, 1, 2, 3, 9, 1000 and 1599
   };
-  // Worked out apart from this code, from the published xoshiro128++ and SplitMix64.
+  // Worked out apart from this code, from the published xoshiro128++ and SplitMix64; a
+  // battle's stream starts SplitMix64 at the mix of (seed x 2^32 + 0x5EED) xor (stream x
+  // 0xD1B54A32D192ED03).
   const std::vector<Case> cases = {
-      {0, {0x4653da, 0xca8841, 0x0bb248, 0x83e840, 0x385b19, 0x5bd622, 0x813adc}},
-      {1, {0x7ff78d, 0x75204c, 0xf86292, 0x663216, 0x349326, 0x4433aa, 0x29d0bc}},
-      {4294967295u, {0x38d3e4, 0x554df3, 0xfa261b, 0xc0acb1, 0x257a09, 0xd84d20, 0x82285b}},
+      {0, -1, {0x4653da, 0xca8841, 0x0bb248, 0x83e840, 0x385b19, 0x5bd622, 0x813adc}},
+      {1, -1, {0x7ff78d, 0x75204c, 0xf86292, 0x663216, 0x349326, 0x4433aa, 0x29d0bc}},
+      {4294967295u, -1, {0x38d3e4, 0x554df3, 0xfa261b, 0xc0acb1, 0x257a09, 0xd84d20, 0x82285b}},
+      {0, 0, {0x8d5665, 0xd38200, 0x631823, 0x8af8cc, 0xace842, 0xfccad2, 0xa65bd6}},
+      {1, 2, {0x5a1c4c, 0xdf51a4, 0xb3146c, 0x51d065, 0x0ed4d7, 0xad299d, 0x8d21fd}},
+      {4294967295u, 983010, {0xec740c, 0xed4219, 0x413717, 0xec1f23, 0x079bfc, 0x0ab0fd, 0xa3601d}},
   };
   const std::vector<int> picked = {0, 1, 2, 3, 9, 1000, 1599};
   for (const Case& c : cases) {
-    SeededRandom random(c.seed);
+    SeededRandom random =
+        c.stream < 0 ? SeededRandom(c.seed) : SeededRandom(c.seed, static_cast<uint64_t>(c.stream));
+    EXPECT_EQ(random.Seed(), c.seed);
     std::vector<uint32_t> got;
     int at = 0;
     for (const int index : picked) {
@@ -35,30 +43,37 @@ TEST(SeededRandom, GivesTheSameNumbersOnEveryHost) {
       got.push_back(Bits(random.Next()));
       ++at;
     }
-    EXPECT_EQ(got, c.draws) << "seed " << c.seed;
+    EXPECT_EQ(got, c.draws) << "seed " << c.seed << ", stream " << c.stream;
   }
 }
 
 // Next, Scaled and SumScaled take the same stream, across block ends too: the whole-number
 // battle and the step-by-step one see the same draws.
 TEST(SeededRandom, WholeNumberDrawsAreTheSameDraws) {
-  SeededRandom plain(77);
-  SeededRandom whole(77);
-  const std::vector<int32_t> runs = {0, 1, 3, 255, 256, 257, 1000, 0, 1024, 1025, 32767, 2};
-  for (const int32_t n : runs) {
-    for (const uint32_t m : {0u, 2u, 47u, 255u}) {
-      int64_t expected = 0;
-      for (int32_t i = 0; i < n; ++i) {
-        const float r = plain.Next();
-        ASSERT_TRUE(r >= 0 && r < 1);
-        ASSERT_EQ(static_cast<float>(Bits(r)) / 16777216.0f, r);
-        expected += static_cast<int64_t>(std::floor(static_cast<double>(m) * r));
+  // A battle's stream starts with short blocks, the run's own with whole ones.
+  for (const int64_t stream : {int64_t{-1}, int64_t{5}}) {
+    SCOPED_TRACE(stream);
+    auto make = [stream] {
+      return stream < 0 ? SeededRandom(77) : SeededRandom(77, static_cast<uint64_t>(stream));
+    };
+    SeededRandom plain = make();
+    SeededRandom whole = make();
+    const std::vector<int32_t> runs = {0, 1, 3, 60, 255, 256, 257, 1000, 0, 1024, 1025, 32767, 2};
+    for (const int32_t n : runs) {
+      for (const uint32_t m : {0u, 2u, 47u, 255u}) {
+        int64_t expected = 0;
+        for (int32_t i = 0; i < n; ++i) {
+          const float r = plain.Next();
+          ASSERT_TRUE(r >= 0 && r < 1);
+          ASSERT_EQ(static_cast<float>(Bits(r)) / 16777216.0f, r);
+          expected += static_cast<int64_t>(std::floor(static_cast<double>(m) * r));
+        }
+        EXPECT_EQ(whole.SumScaled(m, n), expected) << n << " draws, m " << m;
       }
-      EXPECT_EQ(whole.SumScaled(m, n), expected) << n << " draws, m " << m;
+      const int64_t m = (int64_t{1} << 40) - 1;
+      const float r = plain.Next();
+      EXPECT_EQ(whole.Scaled(m), static_cast<int64_t>((static_cast<uint64_t>(m) * Bits(r)) >> 24));
     }
-    const int64_t m = (int64_t{1} << 40) - 1;
-    const float r = plain.Next();
-    EXPECT_EQ(whole.Scaled(m), static_cast<int64_t>((static_cast<uint64_t>(m) * Bits(r)) >> 24));
   }
 }
 
@@ -90,6 +105,30 @@ TEST(SeededRandom, DrawsAreSpreadEvenly) {
   }
   EXPECT_LT(repeats, 1000);  // about 256 expected
   EXPECT_NEAR(sum / kDraws, 0.5, 0.002);
+}
+
+// Every battle starts a stream of its own: neighbouring streams must not start alike, or in
+// step, or all in one corner.
+TEST(SeededRandom, StreamsStartApart) {
+  constexpr int kStreams = 1 << 14;
+  std::vector<int> buckets(64, 0);
+  int repeats = 0;
+  uint32_t previous = 0xFFFFFFFF;
+  for (int stream = 0; stream < kStreams; ++stream) {
+    SeededRandom random(5, static_cast<uint64_t>(stream));
+    const uint32_t k = Bits(random.Next());
+    ++buckets[k >> 18];
+    repeats += (k >> 12) == (previous >> 12);
+    previous = k;
+  }
+  const double expected = kStreams / 64.0;
+  double chiSquare = 0;
+  for (const int n : buckets) chiSquare += (n - expected) * (n - expected) / expected;
+  EXPECT_LT(chiSquare, 120.0);
+  EXPECT_LT(repeats, 30);  // about 4 expected
+  SeededRandom run(5);
+  SeededRandom first(5, 0);
+  EXPECT_NE(Bits(run.Next()), Bits(first.Next()));
 }
 
 }  // namespace

@@ -20,11 +20,12 @@ using test::MakeEmpire;
 using test::MakePlanet;
 using Ships = std::array<int16_t, 7>;
 
-// Takes the draws of a SeededRandom and writes down every draw the step-by-step battle makes in
-// the same place, a draw left out as any value in [0, 1): that battle must then end alike.
+// Takes the draws of a SeededRandom stream and writes down every draw the step-by-step battle
+// makes in the same place, a draw left out as any value in [0, 1): that battle must then end
+// alike.
 class RecordingDraws {
  public:
-  explicit RecordingDraws(uint32_t seed) : source_(seed), filler_(seed) {}
+  RecordingDraws(uint32_t seed, uint64_t stream) : source_(seed, stream), filler_(seed) {}
 
   int64_t Scaled(int64_t m) {
     const float r = source_.Next();
@@ -64,7 +65,9 @@ struct Ending {
   long drawn = -1;
 };
 
-// Empire 1 attacks system 7 of empire 2 from slot 2, with the run's own tables or others.
+// Empire 1 attacks system 7 of empire 2 from slot kSlot, with the run's own tables or others.
+constexpr long kSlot = 2;
+
 Ending Fight(const Ships& attacker, const Ships& defender, const std::array<float, 7>* tables,
              const std::vector<float>* script, Random* source) {
   test::TurnFixture game;
@@ -80,8 +83,8 @@ Ending Fight(const Ships& attacker, const Ships& defender, const std::array<floa
   Planet planet = MakePlanet(2, 1000);
   planet.ships = defender;
   game.Put(7, planet);
-  game.Put(2, Flight(1, 0, 7, 3, attacker));
-  run.arrival = {2, 1, 7};
+  game.Put(kSlot, Flight(1, 0, 7, 3, attacker));
+  run.arrival = {kSlot, 1, 7};
   FightBattle(run);
   return {game.GetPlanet(7).owner,
           run.attackerShips,
@@ -115,7 +118,7 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
       {0, 1, 2, 4, 8, 16, 32}, {0, 2, 3, 6, 12, 24, 48}, {0, 5, 11, 24, 53, 116, 255}};
   const std::array<float, 7>* used = tables != nullptr ? tables : own;
   ASSERT_TRUE(combat::WholeTables(used[0], used[1], used[2], whole));
-  RecordingDraws draws(seed);
+  RecordingDraws draws(seed, kSlot);
   const combat::Victor victor = combat::FightRounds(wholeAttacker, wholeDefender, whole, draws);
 
   const Ending stepwise = Fight(attacker, defender, tables, &draws.Script(), nullptr);
@@ -126,7 +129,8 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
     EXPECT_EQ(stepwise.defender[c], static_cast<float>(wholeDefender[c])) << "class " << c;
   }
 
-  // FightBattle takes the whole-number rounds with the run's own generator and ends alike.
+  // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
+  // own generator, and ends alike.
   SeededRandom seeded(seed);
   const Ending fast = Fight(attacker, defender, tables, nullptr, &seeded);
   EXPECT_EQ(fast.owner, stepwise.owner);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "game/run.h"
+#include "turn/battle_rounds.h"
+
+namespace vd {
+
+// A battle fought ahead: the sides it began with and how it ended, classes 1 to 6.
+struct ForeseenBattle {
+  using Ships = std::array<int16_t, 6>;
+  long slot = 0;
+  combat::Victor victor = combat::Victor::kDefender;
+  Ships attacker{};
+  Ships defender{};
+  Ships attackerAfter{};
+  Ships defenderAfter{};
+};
+
+// The whole-number battles of a month's arrivals, fought on worker threads ahead of the walk
+// over the squadron slots: while the walk handles one window of slots, the workers fight the
+// battles of the next. Each battle draws from the stream of the run's generator that belongs
+// to its slot, so where and when it is fought changes nothing: FightBattle takes a foreseen
+// ending only when its sides are the ones the battle was fought with, and otherwise fights the
+// battle itself on the same stream. The workers follow each system's owner and ships through
+// the month's arrivals as the walk changes them, each worker a range of systems; a system
+// whose ships a whole-number battle cannot take is left to the walk from then on.
+class BattlesAhead {
+ public:
+  // Nothing is fought ahead without the run's own generator or with tables the whole-number
+  // battle cannot take. `workers`: threads to fight on; 0 fights each window on the calling
+  // thread when the walk reaches it.
+  BattlesAhead(const Run& run, int workers);
+  ~BattlesAhead();  // waits for the workers
+  BattlesAhead(const BattlesAhead&) = delete;
+  BattlesAhead& operator=(const BattlesAhead&) = delete;
+
+  // Workers for this host: one fewer than its cores (the walk has one), at most 8.
+  static int WorkersForHost();
+
+  // Before the walk handles `slot`: when `slot` starts a new window, waits for that window's
+  // battles and sets the workers on the next one.
+  void Prepare(long slot);
+
+  // The battle from `slot` at `system`, when it was fought ahead with these sides. The walk
+  // asks in slot order.
+  const ForeseenBattle* Find(long slot, int16_t system, const combat::WholeSide& attacker,
+                             const combat::WholeSide& defender);
+
+  // How many endings Find has handed out.
+  long Taken() const { return taken_; }
+
+  // The whole-number tables, or null when nothing is fought ahead.
+  const combat::BattleTables* Tables() const { return active_ ? &tables_ : nullptr; }
+
+ private:
+  struct Arrival {
+    long slot = 0;
+    int16_t owner = 0;
+    int16_t system = 0;
+    std::array<int16_t, 7> ships{};
+  };
+  // A system as the arrivals fought so far leave it.
+  struct System {
+    bool known = true;
+    int16_t owner = 0;
+    std::array<int16_t, 7> ships{};
+  };
+  // A worker's part of a window: the arrivals at its range of systems and the battles among
+  // them, both in slot order; `next` is where Find looks first.
+  struct Share {
+    std::vector<Arrival> arrivals;
+    std::vector<ForeseenBattle> battles;
+    size_t next = 0;
+  };
+  struct Window {
+    long first = 0;
+    long end = 0;  // the first slot after it
+    bool planned = false;
+    std::vector<Share> shares;
+    std::vector<std::thread> threads;
+  };
+
+  size_t ShareOf(int16_t system) const;
+  void Plan(Window& window, long first);
+  void Launch(Window& window);
+  static void Wait(Window& window);
+  void FightShare(Share& share);
+
+  const Run& run_;
+  bool active_ = false;
+  int workers_ = 0;
+  uint32_t seed_ = 0;
+  combat::BattleTables tables_;
+  std::array<Window, 2> windows_;
+  size_t walking_ = 0;  // the window the walk is in
+  long taken_ = 0;
+  std::vector<System> systems_;  // by system number
+};
+
+}  // namespace vd
