@@ -113,8 +113,7 @@ float FightWholeRounds(Run& run, BattlesAhead* ahead) {
     return kUndecided;
   }
   const ForeseenBattle* foreseen =
-      ahead != nullptr ? ahead->Find(run.arrival.slot, run.arrival.system, attacker, defender)
-                       : nullptr;
+      ahead != nullptr ? ahead->Find(run.arrival.slot, attacker, defender) : nullptr;
   combat::Victor victor;
   if (foreseen != nullptr) {
     for (int c = 1; c <= 6; ++c) {

@@ -1,7 +1,6 @@
 #include "turn/battles_ahead.h"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 
 namespace vd {
@@ -35,8 +34,7 @@ bool Same(const combat::WholeSide& whole, const ForeseenBattle::Ships& ships) {
 
 }  // namespace
 
-BattlesAhead::BattlesAhead(const Run& run, int workers)
-    : run_(run), workers_(std::clamp(workers, 0, kMostWorkers)) {
+BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
   if (run.seededRandom == nullptr) return;
   if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, tables_)) {
     return;
@@ -50,7 +48,14 @@ BattlesAhead::BattlesAhead(const Run& run, int workers)
     const Planet& planet = run.planets.Get(static_cast<long>(n));
     systems_[n] = {true, planet.owner, planet.ships};
   }
-  for (Window& window : windows_) window.shares.resize(static_cast<size_t>(std::max(workers_, 1)));
+  const int wanted = std::clamp(workers, 0, kMostWorkers);
+  if (wanted > 0) {
+    crew_ = std::make_unique<WorkerThreads>(
+        wanted, [this](int part) { FightShare(*fighting_, static_cast<size_t>(part)); });
+    if (crew_->Count() == 0) crew_.reset();
+  }
+  shareCount_ = crew_ != nullptr ? static_cast<size_t>(crew_->Count()) : 1;
+  for (Window& window : windows_) window.shares.resize(shareCount_);
 }
 
 BattlesAhead::~BattlesAhead() {
@@ -63,7 +68,7 @@ int BattlesAhead::WorkersForHost() {
 }
 
 size_t BattlesAhead::ShareOf(int16_t system) const {
-  return static_cast<size_t>(system) * windows_[0].shares.size() / kSystemNumbers;
+  return static_cast<size_t>(system) * shareCount_ / kSystemNumbers;
 }
 
 void BattlesAhead::Prepare(long slot) {
@@ -80,62 +85,54 @@ void BattlesAhead::Prepare(long slot) {
   walking_ ^= 1;
   // The window the walk has left is free: the workers take the one after the walk's.
   Window& after = windows_[walking_ ^ 1];
-  Wait(after);
   Plan(after, next.end);
   Launch(after);
 }
 
 // The window's arrivals, as the walk will find them: a squadron in flight whose distance runs
-// out this month, bound for a system number a record can have. A share's battles have room
-// for all its arrivals, so a worker never allocates.
+// out this month, bound for a system number a record can have.
 void BattlesAhead::Plan(Window& window, long first) {
   const double slots = run_.squadronSlots;
   window.first = first;
   window.end = first + kWindowSlots;
   window.planned = true;
-  for (Share& share : window.shares) {
-    share.arrivals.clear();
-    share.battles.clear();
-    share.next = 0;
-  }
+  window.arrivals.clear();
+  for (std::vector<uint32_t>& share : window.shares) share.clear();
+  window.next = 0;
   for (long slot = first; slot < window.end && static_cast<double>(slot) <= slots; ++slot) {
     const Squadron& q = run_.squadrons.Get(slot);
     if (q.owner <= 0 || static_cast<int16_t>(q.distance - q.speed) > 0 || q.destination < 1) {
       continue;
     }
-    window.shares[ShareOf(q.destination)].arrivals.push_back(
-        {slot, q.owner, q.destination, q.ships});
+    window.shares[ShareOf(q.destination)].push_back(static_cast<uint32_t>(window.arrivals.size()));
+    window.arrivals.push_back({slot, q.owner, q.destination, q.ships});
   }
-  for (Share& share : window.shares) share.battles.reserve(share.arrivals.size());
+  window.battles.assign(window.arrivals.size(), ForeseenBattle{});
 }
 
 void BattlesAhead::Launch(Window& window) {
-  std::vector<Share>& shares = window.shares;
-  size_t started = 0;
-  if (workers_ > 0) {
-    window.threads.reserve(shares.size());
-    for (; started < shares.size(); ++started) {
-      if (shares[started].arrivals.empty()) continue;
-      try {
-        window.threads.emplace_back([this, &share = shares[started]] { FightShare(share); });
-      } catch (const std::system_error&) {
-        break;  // the shares left over are fought here
-      }
-    }
+  if (window.arrivals.empty()) return;
+  fighting_ = &window;
+  if (crew_ != nullptr) {
+    crew_->Start();
+    window.launched = true;
+  } else {
+    FightShare(window, 0);
   }
-  for (; started < shares.size(); ++started) FightShare(shares[started]);
 }
 
 void BattlesAhead::Wait(Window& window) {
-  for (std::thread& thread : window.threads) thread.join();
-  window.threads.clear();
+  if (!window.launched) return;
+  crew_->Wait();
+  window.launched = false;
 }
 
 // The arrivals at the share's systems, in slot order, as ArriveSquadron handles them: a battle
 // where the system's owner is another, the ships landed where the arriving empire owns the
 // system afterwards.
-void BattlesAhead::FightShare(Share& share) {
-  for (const Arrival& a : share.arrivals) {
+void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
+  for (const uint32_t index : window.shares[share]) {
+    const Arrival& a = window.arrivals[index];
     System& system = systems_[static_cast<size_t>(a.system)];
     if (!system.known) continue;
 
@@ -148,7 +145,7 @@ void BattlesAhead::FightShare(Share& share) {
         system.known = false;  // the walk fights it step by step
         continue;
       }
-      ForeseenBattle battle;
+      ForeseenBattle& battle = window.battles[index];
       battle.slot = a.slot;
       Store(attacker, battle.attacker);
       Store(defender, battle.defender);
@@ -156,7 +153,7 @@ void BattlesAhead::FightShare(Share& share) {
       battle.victor = combat::FightRounds(attacker, defender, tables_, draws);
       Store(attacker, battle.attackerAfter);
       Store(defender, battle.defenderAfter);
-      share.battles.push_back(battle);
+      battle.fought = true;
       if (battle.victor == combat::Victor::kDefender) continue;  // the system stays as it was
       system.owner = a.owner;
       system.ships = {};
@@ -171,16 +168,17 @@ void BattlesAhead::FightShare(Share& share) {
   }
 }
 
-const ForeseenBattle* BattlesAhead::Find(long slot, int16_t system,
-                                         const combat::WholeSide& attacker,
+const ForeseenBattle* BattlesAhead::Find(long slot, const combat::WholeSide& attacker,
                                          const combat::WholeSide& defender) {
-  if (!active_ || system < 1) return nullptr;
-  Share& share = windows_[walking_].shares[ShareOf(system)];
-  const std::vector<ForeseenBattle>& battles = share.battles;
-  while (share.next < battles.size() && battles[share.next].slot < slot) ++share.next;
-  if (share.next == battles.size() || battles[share.next].slot != slot) return nullptr;
-  const ForeseenBattle& battle = battles[share.next];
-  if (!Same(attacker, battle.attacker) || !Same(defender, battle.defender)) return nullptr;
+  if (!active_) return nullptr;
+  Window& window = windows_[walking_];
+  const std::vector<Arrival>& arrivals = window.arrivals;
+  while (window.next < arrivals.size() && arrivals[window.next].slot < slot) ++window.next;
+  if (window.next == arrivals.size() || arrivals[window.next].slot != slot) return nullptr;
+  const ForeseenBattle& battle = window.battles[window.next];
+  if (!battle.fought || !Same(attacker, battle.attacker) || !Same(defender, battle.defender)) {
+    return nullptr;
+  }
   ++taken_;
   return &battle;
 }

@@ -2,18 +2,21 @@
 
 #include <array>
 #include <cstdint>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "game/run.h"
 #include "turn/battle_rounds.h"
+#include "turn/worker_threads.h"
 
 namespace vd {
 
-// A battle fought ahead: the sides it began with and how it ended, classes 1 to 6.
-struct ForeseenBattle {
+// A battle fought ahead: the sides it began with and how it ended, classes 1 to 6. One cache
+// line each, so that workers writing neighbours do not contend for a line.
+struct alignas(64) ForeseenBattle {
   using Ships = std::array<int16_t, 6>;
   long slot = 0;
+  bool fought = false;
   combat::Victor victor = combat::Victor::kDefender;
   Ships attacker{};
   Ships defender{};
@@ -35,7 +38,7 @@ class BattlesAhead {
   // battle cannot take. `workers`: threads to fight on; 0 fights each window on the calling
   // thread when the walk reaches it.
   BattlesAhead(const Run& run, int workers);
-  ~BattlesAhead();  // waits for the workers
+  ~BattlesAhead();  // waits for the workers and ends them
   BattlesAhead(const BattlesAhead&) = delete;
   BattlesAhead& operator=(const BattlesAhead&) = delete;
 
@@ -46,9 +49,9 @@ class BattlesAhead {
   // battles and sets the workers on the next one.
   void Prepare(long slot);
 
-  // The battle from `slot` at `system`, when it was fought ahead with these sides. The walk
-  // asks in slot order.
-  const ForeseenBattle* Find(long slot, int16_t system, const combat::WholeSide& attacker,
+  // The battle from `slot`, when it was fought ahead with these sides. The walk asks in slot
+  // order.
+  const ForeseenBattle* Find(long slot, const combat::WholeSide& attacker,
                              const combat::WholeSide& defender);
 
   // How many endings Find has handed out.
@@ -70,33 +73,33 @@ class BattlesAhead {
     int16_t owner = 0;
     std::array<int16_t, 7> ships{};
   };
-  // A worker's part of a window: the arrivals at its range of systems and the battles among
-  // them, both in slot order; `next` is where Find looks first.
-  struct Share {
-    std::vector<Arrival> arrivals;
-    std::vector<ForeseenBattle> battles;
-    size_t next = 0;
-  };
+  // A window of slots: its arrivals and their battles in slot order, and each worker's part,
+  // the arrivals at its range of systems; `next` is where Find looks first.
   struct Window {
     long first = 0;
     long end = 0;  // the first slot after it
     bool planned = false;
-    std::vector<Share> shares;
-    std::vector<std::thread> threads;
+    bool launched = false;
+    std::vector<Arrival> arrivals;
+    std::vector<ForeseenBattle> battles;
+    std::vector<std::vector<uint32_t>> shares;
+    size_t next = 0;
   };
 
   size_t ShareOf(int16_t system) const;
   void Plan(Window& window, long first);
   void Launch(Window& window);
-  static void Wait(Window& window);
-  void FightShare(Share& share);
+  void Wait(Window& window);
+  void FightShare(Window& window, size_t share) noexcept;
 
   const Run& run_;
   bool active_ = false;
-  int workers_ = 0;
   uint32_t seed_ = 0;
   combat::BattleTables tables_;
+  size_t shareCount_ = 1;
   std::array<Window, 2> windows_;
+  Window* fighting_ = nullptr;  // the window the workers are given
+  std::unique_ptr<WorkerThreads> crew_;
   size_t walking_ = 0;  // the window the walk is in
   long taken_ = 0;
   std::vector<System> systems_;  // by system number
