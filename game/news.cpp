@@ -10,7 +10,7 @@ namespace vd {
 void AddNews(Run& run, std::string_view text) { AddNews(run, {text}); }
 
 void AddNews(Run& run, std::initializer_list<std::string_view> parts) {
-  run.store.AppendText(kTodayFile, Joined(parts, "\r\n"));
+  run.store.AppendText(kTodayFile, JoinedText(parts, "\r\n").View());
 }
 
 namespace {

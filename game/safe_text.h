@@ -12,4 +12,10 @@ namespace vd {
 // from 32 up (code page 437 graphics, '@' and '|' included) pass unchanged.
 std::string SafeName(std::string_view name);
 
+// One byte of a name as SafeName leaves it.
+inline char SafeNameByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 1 && b <= 31 ? ' ' : c;
+}
+
 }  // namespace vd

@@ -342,7 +342,7 @@ std::string GameStore::ReadText(const std::string& name) {
   return file.bytes.Whole();
 }
 
-void GameStore::AppendText(const std::string& name, const std::string& bytes) {
+void GameStore::AppendText(const std::string& name, std::string_view bytes) {
   StagedFile& file = StageText(name, true);
   if (!file.exists) file.bytes.Clear();
   file.exists = true;

@@ -166,7 +166,7 @@ class GameStore {
   std::string ReadText(const std::string& name);
   // AppendText creates a missing file; WriteText creates or empties it; both need the directory
   // ("Path not found").
-  void AppendText(const std::string& name, const std::string& bytes);
+  void AppendText(const std::string& name, std::string_view bytes);
   void WriteText(const std::string& name, const std::string& bytes);
   // Deletes the file; "File not found" when it does not exist.
   void Delete(const std::string& name);

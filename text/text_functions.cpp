@@ -1,5 +1,7 @@
 #include "text/text_functions.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 
 namespace vd {
@@ -55,6 +57,19 @@ std::string Joined(std::initializer_list<std::string_view> parts, std::string_vi
   for (const std::string_view part : parts) text.append(part);
   text.append(tail);
   return text;
+}
+
+JoinedText::JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail) {
+  for (const std::string_view part : parts) size_ += part.size();
+  size_ += tail.size();
+  char* out = &inPlace_[0];
+  if (size_ > inPlace_.size()) {
+    longer_.resize(size_);
+    out = longer_.data();
+  }
+  data_ = out;
+  for (const std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+  std::copy(tail.begin(), tail.end(), out);
 }
 
 std::string CharOf(long code) {

@@ -24,6 +24,22 @@ long Find(long s, std::string_view t, std::string_view p);
 // many.
 std::string Joined(std::initializer_list<std::string_view> parts, std::string_view tail = {});
 
+// The same, held in place when it fits (a battle's lines do): no heap allocation.
+class JoinedText {
+ public:
+  explicit JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail = {});
+  JoinedText(const JoinedText&) = delete;
+  JoinedText& operator=(const JoinedText&) = delete;
+
+  std::string_view View() const { return {data_, size_}; }
+
+ private:
+  std::array<char, 256> inPlace_;
+  std::string longer_;
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Fixed-width text fields of records: always N bytes, blank-padded.
 template <size_t N>
 void StoreField(std::array<char, N>& field, std::string_view text) {

@@ -1,5 +1,7 @@
 #include "turn/battle.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "game/news.h"
@@ -18,10 +20,17 @@ namespace {
 constexpr float kUndecided = 99999;
 
 // The working empire's name as it goes into a line: all 25 bytes, made safe to print.
-std::string EmpireNameText(const Run& run) {
-  const auto& name = run.empire.empireName;
-  return SafeName(std::string_view(name.data(), name.size()));
-}
+class EmpireNameText {
+ public:
+  explicit EmpireNameText(const Run& run) {
+    const auto& name = run.empire.empireName;
+    std::transform(name.begin(), name.end(), bytes_.begin(), SafeNameByte);
+  }
+  std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
+
+ private:
+  std::array<char, sizeof(Empire::empireName)> bytes_{};
+};
 
 // Each ship present adds strength + floor((strength - 1) x r + 1), one draw per ship.
 void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<float, 7>& strength,
@@ -32,14 +41,15 @@ void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<
   }
 }
 
-void Repel(Run& run, const std::string& s) {
+void Repel(Run& run, std::string_view s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, Joined({" You were defeated at system #", s}));
+  SendMessage(run, 0, attacker, JoinedText({" You were defeated at system #", s}).View());
   ReadEmpire(run, attacker);
-  const std::string n = EmpireNameText(run);
+  const EmpireNameText name(run);
+  const std::string_view n = name.View();
   AddNews(run, {" @X0C", n, " was defeated at system #", s});
   SetColour(run, 5);
-  run.console.WriteLine(Joined({" ", n, " was defeated at system #", s}));
+  run.console.WriteLine(JoinedText({" ", n, " was defeated at system #", s}).View());
 }
 
 // Removes an installation; its former owner, when an empire, has one fewer of that kind.
@@ -49,14 +59,17 @@ void ClearInstallation(int16_t& flag, int16_t& count, bool formerIsEmpire) {
   if (formerIsEmpire) count = static_cast<int16_t>(count - 1);
 }
 
-void Capture(Run& run, const std::string& s) {
+void Capture(Run& run, std::string_view s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, Joined({" You captured system #", s}));
+  SendMessage(run, 0, attacker, JoinedText({" You captured system #", s}).View());
   ReadEmpire(run, attacker);
-  std::string n = EmpireNameText(run);
-  AddNews(run, {"@X0A System #", s, " was captured by ", n, "@X0B"});
-  SetColour(run, 4);
-  run.console.WriteLine(Joined({" System #", s, " was captured by ", n}));
+  {
+    const EmpireNameText name(run);
+    const std::string_view n = name.View();
+    AddNews(run, {"@X0A System #", s, " was captured by ", n, "@X0B"});
+    SetColour(run, 4);
+    run.console.WriteLine(JoinedText({" System #", s, " was captured by ", n}).View());
+  }
 
   Planet& planet = run.planet;
   const int16_t formerOwner = planet.owner;
@@ -88,8 +101,9 @@ void Capture(Run& run, const std::string& s) {
   if (formerIsEmpire) {
     WriteEmpire(run, formerOwner);
     ReadEmpire(run, attacker);
-    n = EmpireNameText(run);
-    SendMessage(run, 0, formerOwner, Joined({" System #", s, " was taken by ", n}));
+    const EmpireNameText name(run);
+    SendMessage(run, 0, formerOwner,
+                JoinedText({" System #", s, " was taken by ", name.View()}).View());
   }
 }
 

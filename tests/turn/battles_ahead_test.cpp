@@ -156,7 +156,7 @@ TEST(BattlesAhead, FightsNothingWithAnotherRandomSource) {
   BattlesAhead ahead(run, 2);
   EXPECT_EQ(ahead.Tables(), nullptr);
   ahead.Prepare(1);
-  EXPECT_EQ(ahead.Find(1, 1, {0, 3}, {}), nullptr);
+  EXPECT_EQ(ahead.Find(1, {0, 3}, {}), nullptr);
 }
 
 }  // namespace
