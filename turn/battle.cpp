@@ -6,7 +6,6 @@
 
 #include "game/news.h"
 #include "game/safe_text.h"
-#include "text/extended.h"
 #include "text/number_text.h"
 #include "text/text_functions.h"
 #include "turn/battle_rounds.h"
@@ -80,21 +79,15 @@ void Capture(Run& run, std::string_view s) {
   ClearInstallation(planet.midRange, run.empire.midRangeCount, formerIsEmpire);
   ClearInstallation(planet.longRange, run.empire.longRangeCount, formerIsEmpire);
 
-  // 1.01 as a single, held in double: 1.0099999904632568.
-  constexpr double kPopulationDivisor = static_cast<double>(1.01f);
-  const Extended population =
-      static_cast<Extended>(planet.population) / static_cast<Extended>(kPopulationDivisor) +
-      static_cast<Extended>(0.5);
-  planet.population = ToInt32(Floor(population), run.place.Text().c_str());
-  planet.yieldFactor =
-      static_cast<float>(static_cast<Extended>(planet.yieldFactor) + static_cast<Extended>(-0.1f));
+  planet.population = combat::CapturedPopulation(planet.population);
+  planet.yieldFactor = combat::LoweredYieldFactor(planet.yieldFactor);
   if (planet.yieldFactor < 1) planet.yieldFactor = 1;
   for (int c = 1; c <= 6; ++c) planet.ships[c] = 0;
   WritePlanet(run, run.arrival.system);
 
   ReadSquadron(run, run.arrival.slot);
   for (int c = 1; c <= 6; ++c) {
-    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place.Text().c_str());
+    run.squadron.ships[c] = combat::StoredCount(run.attackerShips[c], run.place);
   }
   WriteSquadron(run, run.arrival.slot);
 

@@ -1,5 +1,7 @@
 #include "turn/combat_steps.h"
 
+#include <cmath>
+
 #include "text/extended.h"
 
 namespace vd::combat {
@@ -95,6 +97,22 @@ int ClassHit(const Side& target, float r) {
 int16_t StoredCount(float count, const char* place) {
   if (IsWholeWithin(count, 32767)) return static_cast<int16_t>(count);
   return ToInt16(Extended(count), place);
+}
+
+int32_t CapturedPopulation(int32_t population) {
+  constexpr int64_t kDivisor = 2 * int64_t{8472494};
+  const int64_t n = population * (int64_t{1} << 24) + 8472494;
+  const int64_t quotient = n / kDivisor;
+  return static_cast<int32_t>(quotient - (n % kDivisor < 0 ? 1 : 0));
+}
+
+float LoweredYieldFactor(float yieldFactor) {
+  constexpr float kStep = -0.1f;
+  const float size = std::fabs(yieldFactor);
+  if (size >= 0.125f && size <= 1048576.0f) {
+    return static_cast<float>(static_cast<double>(yieldFactor) + static_cast<double>(kStep));
+  }
+  return static_cast<float>(static_cast<Extended>(yieldFactor) + static_cast<Extended>(kStep));
 }
 
 bool TotalBelowOne(const Side& ships) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/place.h"
+
 namespace vd {
 
 // The arithmetic steps of a battle, each as the game evaluates it in Extended and stores it into
@@ -89,9 +91,28 @@ inline float PayHull(float pool, float hull) {
 // A battle count stored into a record's 16-bit field: nearest, halves to even, "Overflow"
 // outside the field. A whole count within the field is its own value.
 int16_t StoredCount(float count, const char* place);
+// The same, spelling the run's place out only for a count the field cannot take.
+inline int16_t StoredCount(float count, const Place& place) {
+  if (IsWholeWithin(count, 32767)) return static_cast<int16_t>(count);
+  return StoredCount(count, place.Text().c_str());
+}
 
 // The sum of a side's six counts is below 1.
 bool TotalBelowOne(const Side& ships);
+
+// A captured system's population: floor(population / 1.0099999904632568 + 0.5) as Extended
+// evaluates it, for every int32 population. The divisor is 1.01 as a single, 8472494 / 2^23,
+// so the exact value is floor((2^24 x population + 8472494) / 16944988). Extended's quotient
+// and sum are each within 2^-33 of the exact ones (the quotient is below 2^31), while the exact
+// quotient's fraction is never within 2^-24 of one half: it is r / 8472494 with r =
+// 2^23 x population mod 8472494, an even number, and one half would need r = 4236247, which is
+// odd. So the two floors agree, and the result always fits.
+int32_t CapturedPopulation(int32_t population);
+
+// A captured system's YieldFactor + (-0.1), stored as a single. For a factor of magnitude
+// 0.125 to 2^20 the sum of the two singles spans at most 49 bits, so it is exact in a double as
+// in Extended and both round it once, alike; anything else takes Extended.
+float LoweredYieldFactor(float yieldFactor);
 
 }  // namespace combat
 }  // namespace vd

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,67 @@ TEST(CombatSteps, StoredCountsMatchExtendedAndFailAlike) {
     }
     EXPECT_EQ(got, expected);
   }
+}
+
+// The bounded proof behind CapturedPopulation: over one whole period of 2^23 x p mod 8472494
+// the residue that would put the quotient's fraction at one half never comes up, and the
+// integer form gives Extended's value at the edges of int32 and where the quotient comes
+// closest to a half.
+TEST(CombatSteps, CapturedPopulationIsExtendedsForEveryPopulation) {
+  constexpr int64_t kModulus = 8472494;  // 1.01 as a single is 8472494 / 2^23
+  ASSERT_EQ(static_cast<double>(1.01f), static_cast<double>(kModulus) / 8388608.0);
+  constexpr int64_t kPeriod = kModulus / 2;  // 2^23 and 8472494 share the factor 2
+  for (int64_t p = 0; p < kPeriod; ++p) {
+    ASSERT_NE((p << 23) % kModulus, kModulus / 2) << p;
+  }
+  auto extended = [](int32_t p) {
+    const Extended x = static_cast<Extended>(p) / static_cast<Extended>(double{1.01f}) +
+                       static_cast<Extended>(0.5);
+    return ToInt32(Floor(x), "here");
+  };
+  std::vector<int32_t> populations = {
+      0, 1, -1, 50, 51, 100, 1000, -51, -50, 2147483647, -2147483647 - 1, 2147483646, -2147483647};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 20000; ++i) populations.push_back(static_cast<int32_t>(rng()));
+  // The populations whose quotients come closest to a half, 2^23 x p mod 8472494 = 4236247 -+ 1,
+  // that is p x 2^22 = 2118123 or 2118124 modulo the period, over the whole of int32.
+  int64_t inverse = 0;  // of 2^22 modulo the period, which is odd
+  for (int64_t x = 1; inverse == 0; ++x) {
+    if (((int64_t{1} << 22) % kPeriod) * x % kPeriod == 1) inverse = x;
+  }
+  for (const int64_t target : {int64_t{2118123}, int64_t{2118124}}) {
+    const int64_t first = target * inverse % kPeriod;
+    ASSERT_EQ(std::abs((first << 23) % kModulus - kModulus / 2), 1);
+    for (int64_t p = first - 507 * kPeriod; p <= INT32_MAX; p += 51 * kPeriod) {
+      if (p >= INT32_MIN) populations.push_back(static_cast<int32_t>(p));
+    }
+  }
+  for (const int32_t p : populations) ASSERT_EQ(CapturedPopulation(p), extended(p)) << p;
+  EXPECT_EQ(CapturedPopulation(100), 99);
+  EXPECT_EQ(CapturedPopulation(51), 50);
+}
+
+TEST(CombatSteps, LoweredYieldFactorIsExtendedsForEveryFactor) {
+  auto extended = [](float f) {
+    return static_cast<float>(static_cast<Extended>(f) + static_cast<Extended>(-0.1f));
+  };
+  std::vector<float> factors = {
+      2.0f,  1.15f,       1.05f, 1.0f,  0.125f, 0.1f,   0.12499999f, 1048576.0f, 1048577.0f,
+      -1.0f, -1048576.0f, 0.0f,  -0.0f, 1e30f,  -1e30f, 0x1p-149f,   kInfinity,  -kInfinity};
+  std::mt19937 rng(12);
+  for (int i = 0; i < 100000; ++i) {
+    // Every binade the double takes, and any bits at all.
+    const float significand = 1.0f + static_cast<float>(rng() >> 9) * 0x1p-23f;
+    const float f = std::ldexp(significand, static_cast<int>(rng() % 24) - 3);
+    factors.push_back((rng() & 1) != 0 ? f : -f);
+    factors.push_back(std::bit_cast<float>(static_cast<uint32_t>(rng())));
+  }
+  for (const float f : factors) {
+    if (std::isnan(f)) continue;
+    ASSERT_EQ(Bits(LoweredYieldFactor(f)), Bits(extended(f))) << f;
+  }
+  EXPECT_TRUE(std::isnan(LoweredYieldFactor(kNan)));
+  EXPECT_EQ(LoweredYieldFactor(2.0f), 1.9f);
 }
 
 using Draws = std::vector<float>;
