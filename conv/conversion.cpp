@@ -55,7 +55,7 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   const std::string warning = doorFile.Commit(DoorSysBytes(chain));
   if (!warning.empty()) {
     // DOOR.SYS is there for the door (status 0); the sysop should still hear about the disk.
-    std::fflush(stdout);
+    console.Flush();
     std::fprintf(stderr, "VDCONV warning: %s\n", warning.c_str());
   }
   return 0;

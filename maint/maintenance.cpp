@@ -63,7 +63,7 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
   console.WriteLine("");
   if (!warning.empty()) {
     // The month stands (status 0); the sysop should still hear that the disk may not have it.
-    std::fflush(stdout);
+    console.Flush();
     std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
   }
   return 0;

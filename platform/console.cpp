@@ -19,13 +19,33 @@ StreamConsole StreamConsole::ForStandardOutput() {
   return StreamConsole(stdout, isatty(STDOUT_FILENO) == 1);
 }
 
-StreamConsole::~StreamConsole() { std::fflush(stream_); }
+StreamConsole::~StreamConsole() { Flush(); }
 
-void StreamConsole::PutText(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream_);
+void StreamConsole::Flush() {
+  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), stream_);
+  pending_.clear();
+  std::fflush(stream_);
 }
 
-void StreamConsole::PutLineEnd() { std::fputc('\n', stream_); }
+void StreamConsole::PutText(std::string_view text) {
+  if (terminal_) {
+    std::fwrite(text.data(), 1, text.size(), stream_);
+    return;
+  }
+  pending_.append(text);
+  if (pending_.size() >= kPiece) {
+    std::fwrite(pending_.data(), 1, pending_.size(), stream_);
+    pending_.clear();
+  }
+}
+
+void StreamConsole::PutLineEnd() {
+  if (terminal_) {
+    std::fputc('\n', stream_);
+  } else {
+    PutText("\n");
+  }
+}
 
 void StreamConsole::Clear() {
   if (terminal_) std::fputs("\x1b[2J\x1b[H", stream_);

@@ -18,13 +18,16 @@ class Console : public Sink {
   // Row 1..25, column 1..80; anything else is "Illegal function call".
   void MoveCursor(int row, int column);
   virtual void Beep() = 0;
+  // Everything written so far reaches the output, before something else writes there.
+  virtual void Flush() {}
 
  protected:
   virtual void PlaceCursor(int row, int column) = 0;
 };
 
 // Standard output: ANSI sequences when it is a terminal; otherwise only the text bytes, every
-// line end "\n", and clearing, colours, cursor placement and the beep write nothing.
+// line end "\n", and clearing, colours, cursor placement and the beep write nothing. Output that
+// is not a terminal is gathered in pieces of 64 KB: a busy month prints a million lines.
 class StreamConsole : public Console {
  public:
   StreamConsole(std::FILE* stream, bool terminal);
@@ -35,6 +38,7 @@ class StreamConsole : public Console {
   void Clear() override;
   void SetColour(int colour) override;
   void Beep() override;
+  void Flush() override;
 
  protected:
   void PutText(std::string_view text) override;
@@ -42,8 +46,11 @@ class StreamConsole : public Console {
   void PlaceCursor(int row, int column) override;
 
  private:
+  static constexpr size_t kPiece = 64 * 1024;
+
   std::FILE* stream_;
   bool terminal_;
+  std::string pending_;  // not yet handed to the stream
 };
 
 // Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in

@@ -19,7 +19,7 @@ std::string FailureLine(const Failure& failure, std::string_view module) {
 int ReportFailure(const Failure& failure, std::string_view module, Console& console) {
   if (console.Column() > 1) console.WriteLine("");
   // What the console already holds must come before the failure line on a shared terminal.
-  std::fflush(stdout);
+  console.Flush();
   const std::string line = FailureLine(failure, module) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {

@@ -37,6 +37,29 @@ TEST(StreamConsole, PlainOutputIsTheTextAlone) {
   EXPECT_EQ(Through(false, Sample), "    Battle! won\nx\n");
 }
 
+// Plain output is gathered in pieces: every byte arrives, in order, and Flush lets another
+// writer to the same stream follow what the console wrote.
+TEST(StreamConsole, PlainOutputArrivesWholeAndInOrderAroundFlush) {
+  test::TempDir dir;
+  std::FILE* file = std::fopen((dir / "out").c_str(), "wb");
+  std::string expected;
+  {
+    StreamConsole console(file, false);
+    for (int i = 0; i < 20000; ++i) {
+      const std::string line = "line " + std::to_string(i);
+      console.WriteLine(line);
+      expected += line + "\n";
+    }
+    console.Write("before");
+    console.Flush();
+    std::fputs("|other|", file);
+    console.WriteLine("after");
+    expected += "before|other|after\n";
+  }
+  std::fclose(file);
+  EXPECT_TRUE(test::ReadFile(dir / "out") == expected);
+}
+
 TEST(StreamConsole, TerminalGetsAnsiColoursCursorAndBell) {
   EXPECT_EQ(Through(true, Sample),
             "\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n");
