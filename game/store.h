@@ -101,9 +101,9 @@ class RecordTable : public RecordFile {
   void Prefetch(long n) const {
     const size_t row = static_cast<size_t>(n) - 1;  // n < 1 wraps past every row
     if (row >= rows_.size()) return;
-    // A row may straddle two cache lines: both are fetched.
+    // A row may straddle cache lines: every one it touches is fetched.
     const char* at = reinterpret_cast<const char*>(rows_.data() + row);
-    __builtin_prefetch(at);
+    for (size_t offset = 0; offset < sizeof(R); offset += 64) __builtin_prefetch(at + offset);
     __builtin_prefetch(at + sizeof(R) - 1);
   }
   void Put(long n, const R& record) {

@@ -1,5 +1,6 @@
 #include "text/number_text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +59,16 @@ std::string RealDigits(float magnitude) {
 }  // namespace
 
 std::string NumberText(int32_t n) {
-  const int64_t wide = n;
-  std::string text(1, wide < 0 ? '-' : ' ');
-  return text.append(std::to_string(wide < 0 ? -wide : wide));
+  // Spelled out from the end in one buffer: a busy month prints a system number per battle.
+  std::array<char, 12> digits{};
+  auto at = digits.end();
+  uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = n < 0 ? '-' : ' ';
+  return std::string(at, digits.end());
 }
 
 std::string NumberText(float x) {

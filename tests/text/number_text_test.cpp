@@ -19,6 +19,8 @@ TEST(NumberText, IntegerIsSignCharacterAndDigits) {
   const std::vector<Case> cases = {
       {0, " 0"},
       {7, " 7"},
+      {10, " 10"},
+      {-1000000000, "-1000000000"},
       {-7, "-7"},
       {32767, " 32767"},
       {-32768, "-32768"},
