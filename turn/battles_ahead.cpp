@@ -7,9 +7,11 @@ namespace vd {
 
 namespace {
 
-// Slots a window holds: at most 1.5 MB of arrivals and endings, two windows at a time.
-constexpr long kWindowSlots = 16384;
+// Slots a window holds: at most 0.8 MB of arrivals and endings, two windows at a time.
+constexpr long kWindowSlots = 8192;
 constexpr int kMostWorkers = 8;
+// How far ahead of the walk Find fetches foreseen battles.
+constexpr size_t kLookAhead = 6;
 // Every number an int16 system field can hold.
 constexpr size_t kSystemNumbers = size_t{INT16_MAX} + 1;
 
@@ -107,7 +109,9 @@ void BattlesAhead::Plan(Window& window, long first) {
     window.shares[ShareOf(q.destination)].push_back(static_cast<uint32_t>(window.arrivals.size()));
     window.arrivals.push_back({slot, q.owner, q.destination, q.ships});
   }
-  window.battles.assign(window.arrivals.size(), ForeseenBattle{});
+  // Room for every arrival's battle. What a slot held for an earlier window names a slot of
+  // that window, so it is never taken for one of this window's.
+  if (window.battles.size() < window.arrivals.size()) window.battles.resize(window.arrivals.size());
 }
 
 void BattlesAhead::Launch(Window& window) {
@@ -153,7 +157,6 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
       battle.victor = combat::FightRounds(attacker, defender, tables_, draws);
       Store(attacker, battle.attackerAfter);
       Store(defender, battle.defenderAfter);
-      battle.fought = true;
       if (battle.victor == combat::Victor::kDefender) continue;  // the system stays as it was
       system.owner = a.owner;
       system.ships = {};
@@ -175,8 +178,12 @@ const ForeseenBattle* BattlesAhead::Find(long slot, const combat::WholeSide& att
   const std::vector<Arrival>& arrivals = window.arrivals;
   while (window.next < arrivals.size() && arrivals[window.next].slot < slot) ++window.next;
   if (window.next == arrivals.size() || arrivals[window.next].slot != slot) return nullptr;
+  // The battles the walk asks for next are on their way from the workers' caches.
+  if (window.next + kLookAhead < window.battles.size()) {
+    __builtin_prefetch(&window.battles[window.next + kLookAhead]);
+  }
   const ForeseenBattle& battle = window.battles[window.next];
-  if (!battle.fought || !Same(attacker, battle.attacker) || !Same(defender, battle.defender)) {
+  if (battle.slot != slot || !Same(attacker, battle.attacker) || !Same(defender, battle.defender)) {
     return nullptr;
   }
   ++taken_;

@@ -15,8 +15,7 @@ namespace vd {
 // line each, so that workers writing neighbours do not contend for a line.
 struct alignas(64) ForeseenBattle {
   using Ships = std::array<int16_t, 6>;
-  long slot = 0;
-  bool fought = false;
+  long slot = 0;  // the slot it was fought for; 0 before its first battle
   combat::Victor victor = combat::Victor::kDefender;
   Ships attacker{};
   Ships defender{};
@@ -27,9 +26,9 @@ struct alignas(64) ForeseenBattle {
 // The whole-number battles of a month's arrivals, fought on worker threads ahead of the walk
 // over the squadron slots: while the walk handles one window of slots, the workers fight the
 // battles of the next. Each battle draws from the stream of the run's generator that belongs
-// to its slot, so where and when it is fought changes nothing: FightBattle takes a foreseen
-// ending only when its sides are the ones the battle was fought with, and otherwise fights the
-// battle itself on the same stream. The workers follow each system's owner and ships through
+// to its slot, so its ending depends on nothing but the slot and the two sides: FightBattle
+// takes a foreseen ending only for the same slot and sides, and otherwise fights the battle
+// itself on the same stream. The workers follow each system's owner and ships through
 // the month's arrivals as the walk changes them, each worker a range of systems; a system
 // whose ships a whole-number battle cannot take is left to the walk from then on.
 class BattlesAhead {

@@ -19,7 +19,7 @@ using test::TurnFixture;
 
 constexpr int kSystems = 40;
 
-// A crowded month: 600 empires, so 18,000 slots and two windows of BattlesAhead, most of them
+// A crowded month: 600 empires, so 18,000 slots and three windows of BattlesAhead, most of them
 // bound for one of 40 systems (and two past the end of Planet.vda), so that arrivals at a
 // system follow each other within a window and across the windows' edge: captures, repelled
 // attacks, landings that fill a class to 32,767, and systems with a count below zero that only
