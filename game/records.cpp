@@ -94,6 +94,16 @@ bool StartsWith(const std::array<char, N>& field, const char* prefix) {
   }                                                                                  \
   Type Type::DecodeFrom(const char* bytes, size_t size) {                            \
     return DecodeRecord<Type>(fields, bytes, size);                                  \
+  }                                                                                  \
+  void Type::DecodeEach(const char* bytes, size_t count, Type* out) {                \
+    for (size_t i = 0; i < count; ++i) {                                             \
+      layout::DecodeFields(fields, out[i], bytes + i * Type::kLength);               \
+    }                                                                                \
+  }                                                                                  \
+  void Type::EncodeEach(const Type* records, size_t count, char* out) {              \
+    for (size_t i = 0; i < count; ++i) {                                             \
+      layout::EncodeFields(fields, records[i], out + i * Type::kLength);             \
+    }                                                                                \
   }
 
 VD_RECORD_CODEC(Empire, kEmpireFields)

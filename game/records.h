@@ -35,6 +35,9 @@ struct Empire {
   bool SameBytes(const Empire& other) const;  // encodes to the same bytes
   static Empire Decode(const std::string& bytes);
   static Empire DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
+  // `count` whole records, one after another.
+  static void DecodeEach(const char* bytes, size_t count, Empire* out);
+  static void EncodeEach(const Empire* records, size_t count, char* out);
 };
 
 struct Planet {
@@ -57,6 +60,9 @@ struct Planet {
   bool SameBytes(const Planet& other) const;  // encodes to the same bytes
   static Planet Decode(const std::string& bytes);
   static Planet DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
+  // `count` whole records, one after another.
+  static void DecodeEach(const char* bytes, size_t count, Planet* out);
+  static void EncodeEach(const Planet* records, size_t count, char* out);
 };
 
 struct Squadron {
@@ -72,6 +78,9 @@ struct Squadron {
   bool SameBytes(const Squadron& other) const;  // encodes to the same bytes
   static Squadron Decode(const std::string& bytes);
   static Squadron DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
+  // `count` whole records, one after another.
+  static void DecodeEach(const char* bytes, size_t count, Squadron* out);
+  static void EncodeEach(const Squadron* records, size_t count, char* out);
 };
 
 struct GameDate {
@@ -85,6 +94,9 @@ struct GameDate {
   bool SameBytes(const GameDate& other) const;  // encodes to the same bytes
   static GameDate Decode(const std::string& bytes);
   static GameDate DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
+  // `count` whole records, one after another.
+  static void DecodeEach(const char* bytes, size_t count, GameDate* out);
+  static void EncodeEach(const GameDate* records, size_t count, char* out);
 };
 
 struct Message {
@@ -98,6 +110,9 @@ struct Message {
   bool SameBytes(const Message& other) const;  // encodes to the same bytes
   static Message Decode(const std::string& bytes);
   static Message DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
+  // `count` whole records, one after another.
+  static void DecodeEach(const char* bytes, size_t count, Message* out);
+  static void EncodeEach(const Message* records, size_t count, char* out);
 };
 
 // File names of the game, as the door writes them.

@@ -89,6 +89,12 @@ RecordFile& MessageFile(Run& run);
 void ReadMessage(Run& run, long n);
 void WriteMessage(Run& run, long n);
 
+// Starts fetching the Empire record of system n's owner towards the cache, for a walk that
+// will read it soon: owners are scattered over Empire.vda. Any n.
+inline void PrefetchOwner(const Run& run, long n) {
+  if (n >= 1) run.empires.Prefetch(run.planets.Get(n).owner);
+}
+
 // Sets the console colour, only when the colour switch is on.
 void SetColour(Run& run, int colour);
 // A phase's progress line in its colour; also names the phase as the run's place.

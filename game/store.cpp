@@ -94,15 +94,28 @@ std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges() const {
   return ranges;
 }
 
+void RecordFile::EncodeRows(size_t first, size_t count, char* out) const {
+  for (size_t i = 0; i < count; ++i) EncodeRow(first + i, out + i * static_cast<size_t>(length_));
+}
+
 void RecordFile::Encode(uint64_t from, uint64_t to, std::string& out) const {
   out.assign(to - from, '\0');
   const uint64_t length = static_cast<uint64_t>(length_);
   std::string row(static_cast<size_t>(length_), '\0');
-  for (uint64_t i = from / length; i < rows_ && i * length < to; ++i) {
-    EncodeRow(static_cast<size_t>(i), row.data());
+  for (uint64_t i = from / length; i < rows_ && i * length < to;) {
     const uint64_t start = std::max(from, i * length);
     const uint64_t end = std::min(to, (i + 1) * length);
+    if (start == i * length && end == start + length) {
+      // Rows i to last - 1 lie wholly inside: straight into place.
+      const uint64_t last = std::min<uint64_t>(rows_, to / length);
+      EncodeRows(static_cast<size_t>(i), static_cast<size_t>(last - i),
+                 out.data() + (start - from));
+      i = last;
+      continue;
+    }
+    EncodeRow(static_cast<size_t>(i), row.data());
     std::memcpy(out.data() + (start - from), row.data() + (start - i * length), end - start);
+    ++i;
   }
 }
 

@@ -62,6 +62,8 @@ class RecordFile {
   // Row `index` (from 0) of the table, encoded into length_ bytes, and back.
   virtual void EncodeRow(size_t index, char* out) const = 0;
   virtual void DecodeRow(size_t index, const char* in) = 0;
+  // Rows first .. first + count - 1, encoded one after another.
+  virtual void EncodeRows(size_t first, size_t count, char* out) const;
   // Appends rows decoded from whole records (a short last one reads as zero-filled).
   virtual void AppendRows(std::string_view bytes) = 0;
   virtual void Grow(size_t rows) = 0;
@@ -115,6 +117,9 @@ class RecordTable : public RecordFile {
 
  protected:
   void EncodeRow(size_t index, char* out) const override { rows_[index].EncodeTo(out); }
+  void EncodeRows(size_t first, size_t count, char* out) const override {
+    R::EncodeEach(rows_.data() + first, count, out);
+  }
   void DecodeRow(size_t index, const char* in) override {
     rows_[index] = R::DecodeFrom(in, R::kLength);
   }
@@ -122,10 +127,12 @@ class RecordTable : public RecordFile {
     rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));
   }
   void AppendRows(std::string_view bytes) override {
-    for (size_t at = 0; at < bytes.size(); at += R::kLength) {
-      rows_.push_back(
-          R::DecodeFrom(bytes.data() + at, std::min<size_t>(R::kLength, bytes.size() - at)));
-    }
+    const size_t whole = bytes.size() / R::kLength;
+    const size_t first = rows_.size();
+    rows_.resize(first + whole);
+    R::DecodeEach(bytes.data(), whole, rows_.data() + first);
+    const size_t rest = bytes.size() - whole * R::kLength;
+    if (rest > 0) rows_.push_back(R::DecodeFrom(bytes.data() + whole * R::kLength, rest));
   }
   void Grow(size_t rows) override {
     if (rows_.size() < rows) rows_.resize(rows);

@@ -6,6 +6,9 @@ namespace vd {
 
 namespace {
 
+// How far ahead of the walk a system's owner is fetched.
+constexpr long kOwnersAhead = 8;
+
 // 1.05 as the single nearest to it, widened to double: 1.0499999523162841796875.
 constexpr double kBaseFactor = static_cast<double>(1.05f);
 
@@ -25,6 +28,7 @@ void GrowPopulations(Run& run) {
   PlaceWalk walkSystem(run.place, "GrowPopulations", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
+    PrefetchOwner(run, s + kOwnersAhead);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;
     if (IsEmpireNumber(run, owner)) {

@@ -8,21 +8,23 @@ namespace vd {
 
 namespace {
 
-// Destinations, and the empires that hold them, are scattered over the galaxy: they are fetched
-// towards the cache some slots before they are read, the systems first and then, once a system
-// is near, its owner (the one a capture reads).
+// Destinations, and the empires that hold them, are scattered over the galaxy: for a squadron
+// that arrives this month they are fetched towards the cache some slots before they are read,
+// the system first and then, once it is near, its owner (the one a capture reads).
+bool ArrivesThisMonth(const Squadron& q) {
+  return q.owner > 0 && static_cast<int16_t>(q.distance - q.speed) <= 0;
+}
+
 void PrefetchArrivals(const Run& run, long slot, double slots) {
   constexpr long kSystemsAhead = 16;
   constexpr long kOwnersAhead = 8;
   if (static_cast<double>(slot + kSystemsAhead) <= slots) {
     const Squadron& ahead = run.squadrons.Get(slot + kSystemsAhead);
-    if (ahead.owner > 0) run.planets.Prefetch(ahead.destination);
+    if (ArrivesThisMonth(ahead)) run.planets.Prefetch(ahead.destination);
   }
   if (static_cast<double>(slot + kOwnersAhead) <= slots) {
     const Squadron& ahead = run.squadrons.Get(slot + kOwnersAhead);
-    if (ahead.owner > 0 && ahead.destination >= 1) {
-      run.empires.Prefetch(run.planets.Get(ahead.destination).owner);
-    }
+    if (ArrivesThisMonth(ahead)) PrefetchOwner(run, ahead.destination);
   }
 }
 

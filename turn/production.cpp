@@ -6,6 +6,9 @@ namespace vd {
 
 namespace {
 
+// How far ahead of the walk a system's owner is fetched.
+constexpr long kOwnersAhead = 8;
+
 // floor(stock + population x (yield / 100) x sqrt(factor) / divisor + 0.5), strictly left to
 // right; every step rounds to Extended, only the store rounds to single.
 float Produce(float stock, int32_t population, float yield, Extended root, double divisor) {
@@ -25,6 +28,7 @@ void CalculateProduction(Run& run) {
   PlaceWalk walkSystem(run.place, "CalculateProduction", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
+    PrefetchOwner(run, s + kOwnersAhead);
     ReadPlanet(run, s);
     const int16_t owner = run.planet.owner;
     if (!IsEmpireNumber(run, owner)) continue;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,29 @@ TEST(GameStore, WritingBackWhatARecordHoldsChangesOnlyARecordCutShort) {
   ASSERT_EQ(after.size(), 60u);
   EXPECT_EQ(after.substr(0, 46), before);
   EXPECT_EQ(after.substr(46), std::string(14, '\0'));
+}
+
+// Typed tables load and encode whole runs of records at once and cut records one by one: any
+// range of the file comes back as the bytes it was loaded from, across pieces of the load.
+TEST(GameStore, TypedTablesGiveBackEveryRangeAsLoaded) {
+  std::mt19937 rng(4);
+  std::string bytes(Squadron::kLength * 60000 + 7, '\0');  // more than one piece
+  for (char& b : bytes) b = static_cast<char>(rng());
+  MemoryFs fs;
+  fs.AddFile("Squadron.vda", bytes);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  const RecordTable<Squadron>& squadrons = store.OpenTable<Squadron>("Squadron.vda");
+  const uint64_t size = bytes.size();
+  std::string got;
+  squadrons.Encode(0, size, got);
+  EXPECT_TRUE(got == bytes);
+  for (int i = 0; i < 300; ++i) {
+    const uint64_t from = rng() % (size + 1);
+    const uint64_t to = from + rng() % (size - from + 1);
+    squadrons.Encode(from, to, got);
+    ASSERT_TRUE(got == bytes.substr(from, to - from)) << from << ".." << to;
+  }
 }
 
 TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
