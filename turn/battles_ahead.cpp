@@ -1,7 +1,8 @@
 #include "turn/battles_ahead.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "platform/cores.h"
 
 namespace vd {
 
@@ -10,6 +11,7 @@ namespace {
 // Slots a window holds: at most 0.8 MB of arrivals and endings, two windows at a time.
 constexpr long kWindowSlots = 8192;
 constexpr int kMostWorkers = 8;
+constexpr size_t kSharesPerWorker = 4;
 // How far ahead of the walk Find fetches foreseen battles.
 constexpr size_t kLookAhead = 6;
 // Every number an int16 system field can hold.
@@ -52,22 +54,20 @@ BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
   }
   const int wanted = std::clamp(workers, 0, kMostWorkers);
   if (wanted > 0) {
-    crew_ = std::make_unique<WorkerThreads>(
-        wanted, [this](int part) { FightShare(*fighting_, static_cast<size_t>(part)); });
+    crew_ = std::make_unique<WorkerThreads>(wanted, [this](int) { FightShares(*fighting_); });
     if (crew_->Count() == 0) crew_.reset();
   }
-  shareCount_ = crew_ != nullptr ? static_cast<size_t>(crew_->Count()) : 1;
+  // Several shares a worker, taken in turn, so that a worker the host holds back, or a share
+  // with more battles, leaves the rest to the others, the walk among them.
+  shareCount_ = crew_ != nullptr ? kSharesPerWorker * static_cast<size_t>(crew_->Count()) : 1;
   for (Window& window : windows_) window.shares.resize(shareCount_);
 }
 
 BattlesAhead::~BattlesAhead() {
-  for (Window& window : windows_) Wait(window);
+  for (Window& window : windows_) Wait(window, false);
 }
 
-int BattlesAhead::WorkersForHost() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 0, kMostWorkers);
-}
+int BattlesAhead::WorkersForHost() { return std::clamp(UsableCores() - 1, 0, kMostWorkers); }
 
 size_t BattlesAhead::ShareOf(int16_t system) const {
   return static_cast<size_t>(system) * shareCount_ / kSystemNumbers;
@@ -79,11 +79,11 @@ void BattlesAhead::Prepare(long slot) {
   if (walking.planned && slot >= walking.first && slot < walking.end) return;
   Window& next = windows_[walking_ ^ 1];
   if (!next.planned || next.first != slot) {  // the first window
-    Wait(next);
+    Wait(next, false);
     Plan(next, slot);
     Launch(next);
   }
-  Wait(next);
+  Wait(next, true);
   walking_ ^= 1;
   // The window the walk has left is free: the workers take the one after the walk's.
   Window& after = windows_[walking_ ^ 1];
@@ -116,19 +116,29 @@ void BattlesAhead::Plan(Window& window, long first) {
 
 void BattlesAhead::Launch(Window& window) {
   if (window.arrivals.empty()) return;
+  window.unclaimed.store(0, std::memory_order_relaxed);
   fighting_ = &window;
   if (crew_ != nullptr) {
     crew_->Start();
     window.launched = true;
   } else {
-    FightShare(window, 0);
+    FightShares(window);
   }
 }
 
-void BattlesAhead::Wait(Window& window) {
+void BattlesAhead::Wait(Window& window, bool help) {
   if (!window.launched) return;
+  if (help) FightShares(window);
   crew_->Wait();
   window.launched = false;
+}
+
+void BattlesAhead::FightShares(Window& window) noexcept {
+  for (;;) {
+    const size_t share = window.unclaimed.fetch_add(1, std::memory_order_relaxed);
+    if (share >= window.shares.size()) return;
+    FightShare(window, share);
+  }
 }
 
 // The arrivals at the share's systems, in slot order, as ArriveSquadron handles them: a battle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,7 +30,7 @@ struct alignas(64) ForeseenBattle {
 // to its slot, so its ending depends on nothing but the slot and the two sides: FightBattle
 // takes a foreseen ending only for the same slot and sides, and otherwise fights the battle
 // itself on the same stream. The workers follow each system's owner and ships through
-// the month's arrivals as the walk changes them, each worker a range of systems; a system
+// the month's arrivals as the walk changes them, a range of systems at a time; a system
 // whose ships a whole-number battle cannot take is left to the walk from then on.
 class BattlesAhead {
  public:
@@ -72,8 +73,8 @@ class BattlesAhead {
     int16_t owner = 0;
     std::array<int16_t, 7> ships{};
   };
-  // A window of slots: its arrivals and their battles in slot order, and each worker's part,
-  // the arrivals at its range of systems; `next` is where Find looks first.
+  // A window of slots: its arrivals and their battles in slot order, and its shares, each the
+  // arrivals at a range of systems; `next` is where Find looks first.
   struct Window {
     long first = 0;
     long end = 0;  // the first slot after it
@@ -82,13 +83,16 @@ class BattlesAhead {
     std::vector<Arrival> arrivals;
     std::vector<ForeseenBattle> battles;
     std::vector<std::vector<uint32_t>> shares;
+    std::atomic<size_t> unclaimed{0};  // the first share no thread has taken
     size_t next = 0;
   };
 
   size_t ShareOf(int16_t system) const;
   void Plan(Window& window, long first);
   void Launch(Window& window);
-  void Wait(Window& window);
+  // Waits for the window's battles; `help`: fights the shares no worker has taken yet.
+  void Wait(Window& window, bool help);
+  void FightShares(Window& window) noexcept;
   void FightShare(Window& window, size_t share) noexcept;
 
   const Run& run_;

@@ -1,0 +1,26 @@
+#include "platform/cores.h"
+
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace vd {
+
+int UsableCores() {
+#if defined(__linux__)
+  // A board may pin the night's run to some processors (taskset, a container's cpuset): the
+  // count of the whole machine would overcommit them.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+#endif
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? static_cast<int>(count) : 1;
+}
+
+}  // namespace vd
