@@ -90,7 +90,9 @@ void ReadMessage(Run& run, long n);
 void WriteMessage(Run& run, long n);
 
 // Starts fetching the Empire record of system n's owner towards the cache, for a walk that
-// will read it soon: owners are scattered over Empire.vda. Any n.
+// will read it soon: owners are scattered over Empire.vda. Any n. A walk over the systems asks
+// kOwnersAhead systems ahead of the one it reads.
+inline constexpr long kOwnersAhead = 8;
 inline void PrefetchOwner(const Run& run, long n) {
   if (n >= 1) run.empires.Prefetch(run.planets.Get(n).owner);
 }

@@ -6,9 +6,6 @@ namespace vd {
 
 namespace {
 
-// How far ahead of the walk a system's owner is fetched.
-constexpr long kOwnersAhead = 8;
-
 // 1.05 as the single nearest to it, widened to double: 1.0499999523162841796875.
 constexpr double kBaseFactor = static_cast<double>(1.05f);
 

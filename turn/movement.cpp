@@ -17,7 +17,6 @@ bool ArrivesThisMonth(const Squadron& q) {
 
 void PrefetchArrivals(const Run& run, long slot, double slots) {
   constexpr long kSystemsAhead = 16;
-  constexpr long kOwnersAhead = 8;
   if (static_cast<double>(slot + kSystemsAhead) <= slots) {
     const Squadron& ahead = run.squadrons.Get(slot + kSystemsAhead);
     if (ArrivesThisMonth(ahead)) run.planets.Prefetch(ahead.destination);

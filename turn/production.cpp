@@ -6,9 +6,6 @@ namespace vd {
 
 namespace {
 
-// How far ahead of the walk a system's owner is fetched.
-constexpr long kOwnersAhead = 8;
-
 // floor(stock + population x (yield / 100) x sqrt(factor) / divisor + 0.5), strictly left to
 // right; every step rounds to Extended, only the store rounds to single.
 float Produce(float stock, int32_t population, float yield, Extended root, double divisor) {
