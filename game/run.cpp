@@ -25,13 +25,6 @@ Run::Run(const Config& config, GameStore& store, Console& console, Random& rando
   for (size_t m = 0; m < monthName.size(); ++m) monthName[m] = kMonthNames[m];
 }
 
-void ReadEmpire(Run& run, long n) { run.empire = run.empires.Get(n); }
-void WriteEmpire(Run& run, long n) { run.empires.Put(n, run.empire); }
-void ReadPlanet(Run& run, long n) { run.planet = run.planets.Get(n); }
-void WritePlanet(Run& run, long n) { run.planets.Put(n, run.planet); }
-void ReadSquadron(Run& run, long n) { run.squadron = run.squadrons.Get(n); }
-void WriteSquadron(Run& run, long n) { run.squadrons.Put(n, run.squadron); }
-
 namespace {
 
 RecordTable<Message>& Messages(Run& run) {

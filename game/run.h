@@ -79,12 +79,12 @@ struct Run {
 };
 
 // Reading record n replaces the working record of its type; writing writes it as it stands.
-void ReadEmpire(Run& run, long n);
-void WriteEmpire(Run& run, long n);
-void ReadPlanet(Run& run, long n);
-void WritePlanet(Run& run, long n);
-void ReadSquadron(Run& run, long n);
-void WriteSquadron(Run& run, long n);
+inline void ReadEmpire(Run& run, long n) { run.empire = run.empires.Get(n); }
+inline void WriteEmpire(Run& run, long n) { run.empires.Put(n, run.empire); }
+inline void ReadPlanet(Run& run, long n) { run.planet = run.planets.Get(n); }
+inline void WritePlanet(Run& run, long n) { run.planets.Put(n, run.planet); }
+inline void ReadSquadron(Run& run, long n) { run.squadron = run.squadrons.Get(n); }
+inline void WriteSquadron(Run& run, long n) { run.squadrons.Put(n, run.squadron); }
 RecordFile& MessageFile(Run& run);
 void ReadMessage(Run& run, long n);
 void WriteMessage(Run& run, long n);

@@ -37,10 +37,7 @@ void RecordFile::Loaded() {
   written_.assign(rows_, false);
 }
 
-size_t RecordFile::Row(long n) const {
-  if (n < 1) Fail("Bad record number", PlaceText(place_));
-  return static_cast<size_t>(n - 1);
-}
+void RecordFile::BadRecordNumber() const { Fail("Bad record number", PlaceText(place_)); }
 
 size_t RecordFile::RowForWrite(long n) {
   const size_t row = Row(n);

@@ -68,12 +68,18 @@ class RecordFile {
   virtual void AppendRows(std::string_view bytes) = 0;
   virtual void Grow(size_t rows) = 0;
 
-  // Checks n and returns its row, lengthening the table for a write.
-  size_t Row(long n) const;
+  // Checks n and returns its row, lengthening the table for a write. Inline: every record
+  // read and written goes through it.
+  size_t Row(long n) const {
+    if (n < 1) BadRecordNumber();
+    return static_cast<size_t>(n - 1);
+  }
   size_t RowForWrite(long n);
   // Row `row` is within the file and all of its record's bytes are (none cut off at the end).
   bool HoldsWhole(size_t row) const;
   size_t Rows() const { return rows_; }
+
+  [[noreturn]] void BadRecordNumber() const;
 
   const StagedFile& file_;
   int length_;
