@@ -49,16 +49,6 @@ std::string Repeat(long k, std::string_view t) {
   return std::string(static_cast<size_t>(k), t[0]);
 }
 
-std::string Joined(std::initializer_list<std::string_view> parts, std::string_view tail) {
-  size_t size = tail.size();
-  for (const std::string_view part : parts) size += part.size();
-  std::string text;
-  text.reserve(size);
-  for (const std::string_view part : parts) text.append(part);
-  text.append(tail);
-  return text;
-}
-
 JoinedText::JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail) {
   for (const std::string_view part : parts) size_ += part.size();
   size_ += tail.size();

@@ -20,11 +20,8 @@ int CharCode(std::string_view t);
 long Length(std::string_view t);
 long Find(long s, std::string_view t, std::string_view p);
 
-// The parts one after another, then `tail`, made in one piece: the lines of a busy month are
-// many.
-std::string Joined(std::initializer_list<std::string_view> parts, std::string_view tail = {});
-
-// The same, held in place when it fits (a battle's lines do): no heap allocation.
+// The parts one after another, then `tail`, made in one piece and held in place when it fits
+// (a battle's lines do): the lines of a busy month are many, and none takes a heap allocation.
 class JoinedText {
  public:
   explicit JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail = {});

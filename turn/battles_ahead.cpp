@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cores.h"
+#include "turn/movement.h"
 
 namespace vd {
 
@@ -103,9 +104,7 @@ void BattlesAhead::Plan(Window& window, long first) {
   window.next = 0;
   for (long slot = first; slot < window.end && static_cast<double>(slot) <= slots; ++slot) {
     const Squadron& q = run_.squadrons.Get(slot);
-    if (q.owner <= 0 || static_cast<int16_t>(q.distance - q.speed) > 0 || q.destination < 1) {
-      continue;
-    }
+    if (!ArrivesThisMonth(q) || q.destination < 1) continue;
     window.shares[ShareOf(q.destination)].push_back(static_cast<uint32_t>(window.arrivals.size()));
     window.arrivals.push_back({slot, q.owner, q.destination, q.ships});
   }

@@ -11,10 +11,6 @@ namespace {
 // Destinations, and the empires that hold them, are scattered over the galaxy: for a squadron
 // that arrives this month they are fetched towards the cache some slots before they are read,
 // the system first and then, once it is near, its owner (the one a capture reads).
-bool ArrivesThisMonth(const Squadron& q) {
-  return q.owner > 0 && static_cast<int16_t>(q.distance - q.speed) <= 0;
-}
-
 void PrefetchArrivals(const Run& run, long slot, double slots) {
   constexpr long kSystemsAhead = 16;
   if (static_cast<double>(slot + kSystemsAhead) <= slots) {

@@ -11,6 +11,11 @@ namespace vd {
 void MoveSquadrons(Run& run);
 void MoveSquadrons(Run& run, int workers);
 
+// A squadron in flight whose distance runs out this month: the walk lands it or fights.
+inline bool ArrivesThisMonth(const Squadron& q) {
+  return q.owner > 0 && static_cast<int16_t>(q.distance - q.speed) <= 0;
+}
+
 // The arrival described by run.arrival: a battle at a system its empire does not own, the
 // ships landed when the empire owns it afterwards, the slot freed in every case.
 void ArriveSquadron(Run& run, BattlesAhead* ahead = nullptr);

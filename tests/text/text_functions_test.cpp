@@ -127,7 +127,6 @@ TEST(TextFunctions, JoinedKeepsEveryPartInOrder) {
     if (!second.empty()) second.back() = 'z';
     for (const std::string_view tail : {std::string_view(), std::string_view("\r\n")}) {
       const std::string expected = first + second + std::string(tail);
-      EXPECT_EQ(Joined({first, second}, tail), expected) << length;
       const JoinedText joined({first, "", second}, tail);
       EXPECT_EQ(joined.View(), expected) << length;
     }
