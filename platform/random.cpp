@@ -23,16 +23,16 @@ Lanes RotateLeft(Lanes x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
 
-SeededRandom::SeededRandom(uint32_t seed) : seed_(seed) { Seed(seed); }
+SeededRandom::SeededRandom(uint32_t seed) : seed_(seed) { StartLanes(seed); }
 
 SeededRandom::SeededRandom(uint32_t seed, uint64_t stream) : seed_(seed) {
   // A start far from every run's own (those are below 2^32), spread over all 64 bits so that
   // no two streams' SplitMix64 sequences come near each other.
   uint64_t x = (uint64_t{seed} << 32 | 0x5EEDu) ^ (stream * 0xD1B54A32D192ED03u);
-  Seed(SplitMix64(x));
+  StartLanes(SplitMix64(x));
 }
 
-void SeededRandom::Seed(uint64_t start) {
+void SeededRandom::StartLanes(uint64_t start) {
   // Each lane's state comes from SplitMix64 over the start, as xoshiro's authors advise; a
   // state of all zeros would stay zero.
   uint64_t x = start;

@@ -68,7 +68,7 @@ class SeededRandom final : public Random {
     if (next_ == end_) Refill();
     return block_[next_++];
   }
-  void Seed(uint64_t start);
+  void StartLanes(uint64_t start);
   void Refill();
   int32_t SumScaledAcrossBlocks(uint32_t m, int32_t n);
 

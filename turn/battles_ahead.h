@@ -42,7 +42,8 @@ class BattlesAhead {
   BattlesAhead(const BattlesAhead&) = delete;
   BattlesAhead& operator=(const BattlesAhead&) = delete;
 
-  // Workers for this host: one fewer than its cores (the walk has one), at most 8.
+  // Workers for this host: one fewer than the processors the run may use (the walk has one),
+  // at most 8.
   static int WorkersForHost();
 
   // Before the walk handles `slot`: when `slot` starts a new window, waits for that window's

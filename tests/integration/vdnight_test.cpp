@@ -163,6 +163,27 @@ TEST(Vdnight, FailureMidRunLeavesTheGameAsItWas) {
   }
 }
 
+// A board's log takes both streams in one file (cron's `>night.log 2>&1`): the console lines
+// the run printed come first, and the failure line last.
+TEST(Vdnight, FailureLineFollowsTheConsoleInOneLog) {
+  TempDir dir;
+  GameBuilder::Quiet().WriteTo(dir.Path());
+  Squadron squadron;
+  squadron.owner = 1;
+  squadron.distance = 1;
+  squadron.speed = 1;
+  WriteFile(dir / "Squadron.vda", squadron.Encode());
+  test::ProgramLimits oneLog;
+  oneLog.errorIntoOutput = true;
+  const auto result = RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path(), oneLog);
+  EXPECT_EQ(result.status, 1);
+  const std::string failure =
+      "Bad record number in module VDNIGHT at address MoveSquadrons, slot 1\n";
+  ASSERT_GE(result.out.size(), failure.size()) << result.out;
+  EXPECT_EQ(result.out.substr(result.out.size() - failure.size()), failure) << result.out;
+  EXPECT_NE(result.out.find("Moving Squadrons\n"), std::string::npos) << result.out;
+}
+
 TEST(Vdnight, SecondRunOnABusyGameIsRefused) {
   TempDir dir;
   GameBuilder::Quiet().WriteTo(dir.Path());

@@ -78,7 +78,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(err, 2);
+    dup2(limits.errorIntoOutput ? out : err, 2);
     if (chdir(cwd.c_str()) != 0) _exit(127);
     const auto limit = [](int resource, uint64_t value) {
       rlimit current{};

@@ -40,10 +40,13 @@ struct ProgramResult {
 
 // Limits set in the child before the program starts; 0: none. A program still running after
 // `seconds` is ended by SIGALRM (status -1), so a hang fails the test instead of stopping it.
+// `errorIntoOutput`: standard error goes into the file of standard output, as `2>&1` sends it
+// (ProgramResult::err stays empty).
 struct ProgramLimits {
   uint64_t fileSize = 0;      // RLIMIT_FSIZE, bytes
   uint64_t addressSpace = 0;  // RLIMIT_AS, bytes
   unsigned seconds = 0;
+  bool errorIntoOutput = false;
 };
 
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
