@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_status.h"
 #include "platform/host_error.h"
 #include "tool/vdtool.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   try {
     return vd::RunTool(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
-    std::fputs("vdtool: Out of memory\n", stderr);
-    return 1;
+    std::fprintf(stderr, "vdtool: %s\n", vd::FailureTextOf(vd::FailureText::kOutOfMemory));
+    return vd::kExitFailure;
   }
 }

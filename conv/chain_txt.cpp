@@ -21,7 +21,8 @@ ChainLines ReadChainLines(const std::string& bytes) {
   ChainLines chain;
   for (int n = 1; n <= 32; ++n) {
     // The failure names the line that is missing.
-    if (source.AtEnd()) Fail("Input past end of file", "ReadChainLines, line " + std::to_string(n));
+    if (source.AtEnd())
+      Fail(FailureText::kInputPastEndOfFile, "ReadChainLines, line " + std::to_string(n));
     chain.lines[static_cast<size_t>(n - 1)] = WithoutLineBreaks(source.ReadLine());
   }
   return chain;

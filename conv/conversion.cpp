@@ -7,6 +7,7 @@
 #include "conv/door_sys.h"
 #include "conv/usage_screen.h"
 #include "conv/whole_file.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 
@@ -14,13 +15,11 @@ namespace vd {
 
 namespace {
 
-constexpr int kUsageStatus = 2;
-
 // The host path of a file to open; a directory on the way that does not exist is
 // "Path not found".
 std::string HostPath(Fs& fs, const std::string& name) {
   const ResolvedPath resolved = ResolvePath(fs, name);
-  if (!resolved.directoryExists) Fail("Path not found", name);
+  if (!resolved.directoryExists) Fail(FailureText::kPathNotFound, name);
   return resolved.path;
 }
 
@@ -39,7 +38,7 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   const std::optional<DropPaths> paths = SplitCommandTail(commandTail);
   if (!paths) {
     ShowUsageScreen(console);
-    return kUsageStatus;
+    return kExitUsage;
   }
   const std::string chainName = paths->source + "CHAIN.TXT";
   const std::string doorName = paths->target + "DOOR.SYS";
@@ -49,7 +48,7 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   DeleteOldDoorSys(fs, doorName);
 
   const std::string chainBytes = fs.Read(HostPath(fs, chainName));
-  if (!door.directoryExists) Fail("Path not found", doorName);
+  if (!door.directoryExists) Fail(FailureText::kPathNotFound, doorName);
   WholeFile doorFile(fs, door.path);
   const ChainLines chain = ReadChainLines(chainBytes);
   const std::string warning = doorFile.Commit(DoorSysBytes(chain));
@@ -58,7 +57,7 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
     console.Flush();
     std::fprintf(stderr, "VDCONV warning: %s\n", warning.c_str());
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vd

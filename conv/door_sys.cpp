@@ -15,7 +15,8 @@ namespace {
 // A parsed number stored in a single; beyond the single's range it cannot be stored.
 float StoreSingle(double value, int chainLine) {
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) Fail("Overflow", "DoorSysBytes, line " + std::to_string(chainLine));
+  if (std::isinf(stored))
+    Fail(FailureText::kOverflow, "DoorSysBytes, line " + std::to_string(chainLine));
   return stored;
 }
 

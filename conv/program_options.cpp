@@ -1,5 +1,6 @@
 #include "conv/program_options.h"
 
+#include "platform/exit_status.h"
 #include "program_version.h"
 
 namespace vd {
@@ -34,7 +35,7 @@ int AnswerConvOption(ConvAction action, std::ostream& out) {
   if (action == ConvAction::kHelp) out << kHelp;
   if (action == ConvAction::kVersion) out << "vdconv " << kProgramVersion << "\n";
   out.flush();
-  return out ? 0 : 1;
+  return out ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace vd

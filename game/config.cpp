@@ -57,10 +57,11 @@ Config ParseConfig(const std::string& bytes) {
 
 std::string ConfigPath(Fs& fs, const std::string& commandTail) {
   const std::string name = TrimAndUpper(commandTail);
-  if (name.empty()) Fail("Bad file name or number", "ReadConfig");
+  if (name.empty()) Fail(FailureText::kBadFileNameOrNumber, "ReadConfig");
   const ResolvedPath resolved = ResolvePath(fs, name);
-  if (!resolved.directoryExists) Fail("Path not found", "ReadConfig, " + name);
-  if (fs.Kind(resolved.path) != EntryKind::kFile) Fail("File not found", "ReadConfig, " + name);
+  if (!resolved.directoryExists) Fail(FailureText::kPathNotFound, "ReadConfig, " + name);
+  if (fs.Kind(resolved.path) != EntryKind::kFile)
+    Fail(FailureText::kFileNotFound, "ReadConfig, " + name);
   return resolved.path;
 }
 
@@ -70,8 +71,8 @@ Config ReadConfig(Fs& fs, const std::string& commandTail) {
 
 void CheckConfigForRun(Fs& fs, const Config& config, const std::string& configPath) {
   constexpr float kLargestCount = 32767;
-  if (config.numSystems > kLargestCount) Fail("Overflow", "ReadConfig, line 6");
-  if (config.numEmpires > kLargestCount) Fail("Overflow", "ReadConfig, line 7");
+  if (config.numSystems > kLargestCount) Fail(FailureText::kOverflow, "ReadConfig, line 6");
+  if (config.numEmpires > kLargestCount) Fail(FailureText::kOverflow, "ReadConfig, line 7");
 
   std::vector<std::string> kept;
   for (const char* name : {kEmpireFile, kPlanetFile, kSquadronFile, kDateFile, kMessageFile,
@@ -87,8 +88,8 @@ void CheckConfigForRun(Fs& fs, const Config& config, const std::string& configPa
     if (!bulletin.directoryExists) return;
     for (const std::string& path : kept) {
       if (SameFile(fs, bulletin.path, path)) {
-        Fail("Bad file name", "ReadConfig, line " + std::to_string(line) + ", " + name +
-                                  " is the game's " + BaseName(path));
+        Fail(FailureText::kBadFileName, "ReadConfig, line " + std::to_string(line) + ", " + name +
+                                            " is the game's " + BaseName(path));
       }
     }
   };

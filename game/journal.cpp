@@ -146,7 +146,7 @@ bool ReadWholeJournal(const std::string& bytes, std::map<std::string, JournalEnt
 // A span's bytes as read back: the file changed under the run when they fall short, and this
 // journal could not put it back.
 const std::string& CheckedPiece(const std::string& piece, size_t length, const std::string& path) {
-  if (piece.size() != length) Fail("Device I/O error", path + " changed during the run");
+  if (piece.size() != length) Fail(FailureText::kDeviceIoError, path + " changed during the run");
   return piece;
 }
 

@@ -37,7 +37,7 @@ void RecordFile::Loaded() {
   written_.assign(rows_, false);
 }
 
-void RecordFile::BadRecordNumber() const { Fail("Bad record number", PlaceText(place_)); }
+void RecordFile::BadRecordNumber() const { Fail(FailureText::kBadRecordNumber, PlaceText(place_)); }
 
 size_t RecordFile::RowForWrite(long n) {
   const size_t row = Row(n);
@@ -146,7 +146,7 @@ std::string GameStore::JournalPath() const {
   return gameDir_ == "." ? kJournalName : gameDir_ + "/" + kJournalName;
 }
 
-void GameStore::Raise(const std::string& text) const { Fail(text, PlaceText(place_)); }
+void GameStore::Raise(FailureText text) const { Fail(text, PlaceText(place_)); }
 
 void GameStore::Begin() {
   lock_ = fs_.LockDirectory(gameDir_);
@@ -188,13 +188,14 @@ void GameStore::RollBackJournal() {
   std::map<std::string, JournalEntry> entries;
   const JournalState state = ReadJournal(fs_.Read(journal), entries);
   if (state == JournalState::kDamaged) {
-    Fail("Device I/O error", journal +
-                                 " is damaged and cannot be rolled back; restore the game files "
-                                 "from a backup, then delete " +
-                                 journal);
+    Fail(FailureText::kDeviceIoError,
+         journal +
+             " is damaged and cannot be rolled back; restore the game files "
+             "from a backup, then delete " +
+             journal);
   }
   // An incomplete journal means its commit never reached the game files.
-  std::map<std::string, std::string> problems;  // path -> failure text
+  std::map<std::string, FailureText> problems;  // path -> failure text
   std::set<std::string> directories;
   if (state == JournalState::kComplete) {
     // First give back the space the commit took: remove what it created, cut what it
@@ -210,7 +211,7 @@ void GameStore::RollBackJournal() {
           fs_.Truncate(path, entry.length);
         }
       } catch (const Failure& failure) {
-        problems.emplace(path, failure.Text());
+        problems.emplace(path, failure.Name());
       }
     }
     for (const auto& [path, entry] : entries) {
@@ -218,7 +219,7 @@ void GameStore::RollBackJournal() {
       try {
         if (fs_.Kind(path) != EntryKind::kFile) {
           const std::optional<std::string> whole = WholeOriginal(entry);
-          if (!whole) Fail("File not found", path);
+          if (!whole) Fail(FailureText::kFileNotFound, path);
           fs_.Write(path, *whole);
           directories.insert(DirectoryOf(path));
         } else {
@@ -229,7 +230,7 @@ void GameStore::RollBackJournal() {
         }
         fs_.Sync(path);
       } catch (const Failure& failure) {
-        problems.emplace(path, failure.Text());
+        problems.emplace(path, failure.Name());
       }
     }
     for (const std::string& dir : directories) fs_.Sync(dir);
@@ -266,7 +267,7 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool f
       file->path = resolved.path;
       const EntryKind kind =
           resolved.directoryExists ? fs_.Kind(resolved.path) : EntryKind::kMissing;
-      if (kind == EntryKind::kDirectory) Raise("Path/File access error");
+      if (kind == EntryKind::kDirectory) Raise(FailureText::kPathFileAccessError);
       if (kind == EntryKind::kFile) {
         file->existedBefore = true;
         file->exists = true;
@@ -284,7 +285,7 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool f
     }
     known = names_.emplace(name, Name{staged, resolved.directoryExists}).first;
   }
-  if (!known->second.directoryExists && needDirectory) Raise("Path not found");
+  if (!known->second.directoryExists && needDirectory) Raise(FailureText::kPathNotFound);
   return *known->second.file;
 }
 
@@ -343,7 +344,7 @@ bool GameStore::Exists(const std::string& name) { return Stage(name, false).exis
 
 std::string GameStore::ReadText(const std::string& name) {
   const StagedFile& file = StageText(name, true);
-  if (!file.exists) Raise("File not found");
+  if (!file.exists) Raise(FailureText::kFileNotFound);
   if (file.records != nullptr) {
     std::string bytes;
     file.records->Encode(0, file.records->Size(), bytes);
@@ -367,7 +368,7 @@ void GameStore::WriteText(const std::string& name, const std::string& bytes) {
 
 void GameStore::Delete(const std::string& name) {
   StagedFile& file = StageText(name, true);
-  if (!file.exists) Raise("File not found");
+  if (!file.exists) Raise(FailureText::kFileNotFound);
   file.exists = false;
   file.bytes.Clear();
 }

@@ -11,6 +11,7 @@
 #include "game/journal.h"
 #include "game/place.h"
 #include "game/text_bytes.h"
+#include "platform/failure.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 
@@ -200,7 +201,7 @@ class GameStore {
   StagedFile& StageText(const std::string& name, bool needDirectory);
   std::string JournalPath() const;
   void RollBackJournal();
-  [[noreturn]] void Raise(const std::string& text) const;
+  [[noreturn]] void Raise(FailureText text) const;
 
   Fs& fs_;
   std::string gameDir_;
@@ -238,7 +239,7 @@ RecordTable<R>& GameStore::OpenTable(const std::string& name) {
   }
   // One file is one record type for the whole run.
   auto* table = dynamic_cast<RecordTable<R>*>(file.records);
-  if (table == nullptr) Raise("Type mismatch");
+  if (table == nullptr) Raise(FailureText::kTypeMismatch);
   return *table;
 }
 

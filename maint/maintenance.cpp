@@ -8,6 +8,7 @@
 #include "maint/calendar.h"
 #include "maint/reclamation.h"
 #include "maint/rollover.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "standings/bulletins.h"
 #include "standings/elimination.h"
@@ -47,7 +48,8 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
   console.Clear();
   const std::string configPath = ConfigPath(fs, commandTail);
   const Config config = ParseConfig(fs.Read(configPath));
-  if (RoundHalfEven(Extended(config.numEmpires)) < 1) Fail("Subscript out of range", "start-up");
+  if (RoundHalfEven(Extended(config.numEmpires)) < 1)
+    Fail(FailureText::kSubscriptOutOfRange, "start-up");
   CheckConfigForRun(fs, config, configPath);
   if (config.colourSwitch != 0) console.SetColour(15);
   console.WriteLine("Running Vorandia Maintenance Program");
@@ -66,7 +68,7 @@ int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& 
     console.Flush();
     std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vd

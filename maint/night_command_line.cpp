@@ -2,13 +2,12 @@
 
 #include <charconv>
 
+#include "platform/exit_status.h"
 #include "program_version.h"
 
 namespace vd {
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 constexpr const char* kHelp = R"(Usage: vdnight [--seed S] CONFIG
        vdnight --help | --version
@@ -90,10 +89,10 @@ int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostr
     case NightAction::kRun:
     case NightAction::kUsageError:
       err << "vdnight: " << line.error << "\nTry 'vdnight --help'.\n";
-      return kUsageStatus;
+      return kExitUsage;
   }
   out.flush();
-  return out ? 0 : 1;
+  return out ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace vd

@@ -7,7 +7,8 @@
 namespace vd {
 
 void Console::MoveCursor(int row, int column) {
-  if (row < 1 || row > 25 || column < 1 || column > 80) Fail("Illegal function call", "MoveCursor");
+  if (row < 1 || row > 25 || column < 1 || column > 80)
+    Fail(FailureText::kIllegalFunctionCall, "MoveCursor");
   PlaceCursor(row, column);
   SetColumn(column);
 }

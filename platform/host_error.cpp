@@ -6,39 +6,40 @@
 
 namespace vd {
 
-std::string ErrorText(int error, bool removing) {
+FailureText ErrorText(int error, bool removing) {
   switch (error) {
     case ENOENT:
-      return "File not found";
+      return FailureText::kFileNotFound;
     case ENOTDIR:
-      return "Path not found";
+      return FailureText::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-      return removing ? "Path/File access error" : "Permission denied";
+      return removing ? FailureText::kPathFileAccessError : FailureText::kPermissionDenied;
     case EISDIR:
     case ELOOP:
-      return "Path/File access error";
+      return FailureText::kPathFileAccessError;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return "Disk full";
+      return FailureText::kDiskFull;
     case EMFILE:
     case ENFILE:
-      return "Too many files";
+      return FailureText::kTooManyFiles;
     case ENAMETOOLONG:
-      return "Bad file name";
+      return FailureText::kBadFileName;
     case ENOMEM:
-      return "Out of memory";
+      return FailureText::kOutOfMemory;
     default:
-      return "Device I/O error";
+      return FailureText::kDeviceIoError;
   }
 }
 
 Failure LockFailure(int error, const std::string& dir) {
   // EAGAIN and EWOULDBLOCK are the same value on most hosts but not on all.
   if (error == EWOULDBLOCK || error == EAGAIN) {
-    return Failure("Permission denied", "game directory " + dir + " is in use by another run");
+    return Failure(FailureText::kPermissionDenied,
+                   "game directory " + dir + " is in use by another run");
   }
   return Failure(ErrorText(error), "lock on game directory " + dir + ": " + std::strerror(error));
 }

@@ -8,7 +8,7 @@ namespace vd {
 
 // The run-time error text of a failed host call ("File not found", "Disk full", ...).
 // `removing`: the call was a deletion, where a refused access reads "Path/File access error".
-std::string ErrorText(int error, bool removing = false);
+FailureText ErrorText(int error, bool removing = false);
 
 // The failure of locking the game directory `dir` (as shown to the sysop) with flock's errno:
 // "would block" is another run holding the game; anything else is named with its cause.

@@ -51,7 +51,7 @@ EntryKind MemoryFs::Kind(const std::string& path) {
 
 std::vector<std::string> MemoryFs::List(const std::string& dir) {
   const std::string d = Normal(dir);
-  if (directories_.count(d) == 0) Fail("Path not found", dir);
+  if (directories_.count(d) == 0) Fail(FailureText::kPathNotFound, dir);
   std::vector<std::string> names;
   auto add = [&](const std::string& path) {
     if (path != d && DirectoryOf(path) == d) names.push_back(BaseName(path));
@@ -66,7 +66,7 @@ std::string MemoryFs::Read(const std::string& path) {
   const auto found = files_.find(p);
   if (found != files_.end()) return found->second;
   RequireDirectoryOf(p);
-  Fail("File not found", path);
+  Fail(FailureText::kFileNotFound, path);
 }
 
 uint64_t MemoryFs::Size(const std::string& path) {
@@ -80,28 +80,28 @@ std::string MemoryFs::ReadAt(const std::string& path, uint64_t offset, size_t le
 }
 
 void MemoryFs::RequireDirectoryOf(const std::string& path) {
-  if (directories_.count(DirectoryOf(path)) == 0) Fail("Path not found", path);
+  if (directories_.count(DirectoryOf(path)) == 0) Fail(FailureText::kPathNotFound, path);
 }
 
 void MemoryFs::Write(const std::string& path, const std::string& bytes) {
   const std::string p = Normal(path);
   RequireDirectoryOf(p);
-  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   files_[p] = bytes;
 }
 
 void MemoryFs::Append(const std::string& path, const std::string& bytes) {
   const std::string p = Normal(path);
   RequireDirectoryOf(p);
-  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   files_[p] += bytes;
 }
 
 void MemoryFs::WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
   const std::string p = Normal(path);
   const auto found = files_.find(p);
-  if (found == files_.end()) Fail("File not found", path);
-  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  if (found == files_.end()) Fail(FailureText::kFileNotFound, path);
+  if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   std::string& file = found->second;
   if (file.size() < offset + bytes.size()) file.resize(offset + bytes.size(), '\0');
   file.replace(offset, bytes.size(), bytes);
@@ -110,8 +110,8 @@ void MemoryFs::WriteAt(const std::string& path, uint64_t offset, std::string_vie
 void MemoryFs::Truncate(const std::string& path, uint64_t length) {
   const std::string p = Normal(path);
   const auto found = files_.find(p);
-  if (found == files_.end()) Fail("File not found", path);
-  if (readOnly_.count(p) != 0) Fail("Permission denied", path);
+  if (found == files_.end()) Fail(FailureText::kFileNotFound, path);
+  if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   found->second.resize(length, '\0');
 }
 
@@ -119,15 +119,15 @@ std::string MemoryFs::CreationTarget(const std::string& path) { return path; }
 
 void MemoryFs::Remove(const std::string& path) {
   const std::string p = Normal(path);
-  if (files_.count(p) == 0) Fail("File not found", path);
-  if (readOnly_.count(p) != 0) Fail("Path/File access error", path);
+  if (files_.count(p) == 0) Fail(FailureText::kFileNotFound, path);
+  if (readOnly_.count(p) != 0) Fail(FailureText::kPathFileAccessError, path);
   files_.erase(p);
 }
 
 void MemoryFs::Rename(const std::string& from, const std::string& to) {
   const std::string f = Normal(from);
   const std::string t = Normal(to);
-  if (files_.count(f) == 0) Fail("File not found", from);
+  if (files_.count(f) == 0) Fail(FailureText::kFileNotFound, from);
   RequireDirectoryOf(t);
   files_[t] = files_[f];
   files_.erase(f);
@@ -136,29 +136,29 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
 void MemoryFs::MakeDirectory(const std::string& dir) {
   const std::string d = Normal(dir);
   RequireDirectoryOf(d);
-  if (Kind(d) != EntryKind::kMissing) Fail("Path/File access error", dir);
+  if (Kind(d) != EntryKind::kMissing) Fail(FailureText::kPathFileAccessError, dir);
   directories_.insert(d);
 }
 
 void MemoryFs::RemoveDirectory(const std::string& dir) {
   const std::string d = Normal(dir);
-  if (directories_.count(d) == 0) Fail("Path not found", dir);
-  if (!List(d).empty()) Fail("Path/File access error", dir);
+  if (directories_.count(d) == 0) Fail(FailureText::kPathNotFound, dir);
+  if (!List(d).empty()) Fail(FailureText::kPathFileAccessError, dir);
   directories_.erase(d);
 }
 
 void MemoryFs::Sync(const std::string& path) {
-  if (Kind(path) == EntryKind::kMissing) Fail("File not found", path);
+  if (Kind(path) == EntryKind::kMissing) Fail(FailureText::kFileNotFound, path);
 }
 
 std::unique_ptr<DirectoryLock> MemoryFs::LockDirectory(const std::string& dir) {
   const std::string d = Normal(dir);
-  if (!locks_->insert(d).second) Fail("Permission denied", "game directory in use");
+  if (!locks_->insert(d).second) Fail(FailureText::kPermissionDenied, "game directory in use");
   return std::make_unique<MemoryLock>(locks_, d);
 }
 
-FaultyFs::FaultyFs(Fs& inner, long failAt, Mode mode, std::string text)
-    : inner_(inner), failAt_(failAt), mode_(mode), text_(std::move(text)) {}
+FaultyFs::FaultyFs(Fs& inner, long failAt, Mode mode, FailureText text)
+    : inner_(inner), failAt_(failAt), mode_(mode), text_(text) {}
 
 void FaultyFs::CheckStopped() const {
   if (stopped_) throw SimulatedCrash{};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/fs.h"
 
 namespace vd {
@@ -61,7 +62,7 @@ struct SimulatedCrash {};
 class FaultyFs : public Fs {
  public:
   enum class Mode { kFail, kStop, kPowerLoss, kSyncFail };
-  FaultyFs(Fs& inner, long failAt, Mode mode, std::string text = "Disk full");
+  FaultyFs(Fs& inner, long failAt, Mode mode, FailureText text = FailureText::kDiskFull);
 
   long ChangesSeen() const { return changes_; }
   long SyncsSeen() const { return syncs_; }
@@ -107,7 +108,7 @@ class FaultyFs : public Fs {
   Fs& inner_;
   long failAt_;
   Mode mode_;
-  std::string text_;
+  FailureText text_;
   long changes_ = 0;
   long syncs_ = 0;
   bool stopped_ = false;

@@ -144,10 +144,11 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 
 void DeleteFiles(Fs& fs, std::string_view name) {
   const ResolvedPath resolved = ResolvePath(fs, name);
-  if (!resolved.directoryExists) Fail("Path not found", std::string(name));
+  if (!resolved.directoryExists) Fail(FailureText::kPathNotFound, std::string(name));
   const std::string base = BaseName(resolved.path);
   if (base.find_first_of("*?") == std::string::npos) {
-    if (fs.Kind(resolved.path) != EntryKind::kFile) Fail("File not found", std::string(name));
+    if (fs.Kind(resolved.path) != EntryKind::kFile)
+      Fail(FailureText::kFileNotFound, std::string(name));
     fs.Remove(resolved.path);
     return;
   }
@@ -160,7 +161,7 @@ void DeleteFiles(Fs& fs, std::string_view name) {
       any = true;
     }
   }
-  if (!any) Fail("File not found", std::string(name));
+  if (!any) Fail(FailureText::kFileNotFound, std::string(name));
 }
 
 }  // namespace vd

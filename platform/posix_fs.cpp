@@ -114,7 +114,8 @@ class PosixFs : public Fs {
 
   std::vector<std::string> List(const std::string& dir) override {
     DIR* handle = opendir(dir.c_str());
-    if (handle == nullptr) Fail(errno == ENOENT ? "Path not found" : ErrorText(errno), dir);
+    if (handle == nullptr)
+      Fail(errno == ENOENT ? FailureText::kPathNotFound : ErrorText(errno), dir);
     return ReadDirectory(handle, dir);
   }
 
@@ -222,14 +223,14 @@ class PosixFs : public Fs {
   void MakeDirectory(const std::string& dir) override {
     if (mkdir(dir.c_str(), 0777) == 0) return;
     // As on DOS, a name that is taken already cannot become a directory.
-    if (errno == EEXIST) Fail("Path/File access error", dir);
-    Fail(errno == ENOENT ? "Path not found" : ErrorText(errno), dir);
+    if (errno == EEXIST) Fail(FailureText::kPathFileAccessError, dir);
+    Fail(errno == ENOENT ? FailureText::kPathNotFound : ErrorText(errno), dir);
   }
 
   void RemoveDirectory(const std::string& dir) override {
     if (rmdir(dir.c_str()) == 0) return;
-    if (errno == ENOTEMPTY || errno == EEXIST) Fail("Path/File access error", dir);
-    Fail(errno == ENOENT ? "Path not found" : ErrorText(errno, true), dir);
+    if (errno == ENOTEMPTY || errno == EEXIST) Fail(FailureText::kPathFileAccessError, dir);
+    Fail(errno == ENOENT ? FailureText::kPathNotFound : ErrorText(errno, true), dir);
   }
 
   void Sync(const std::string& path) override {
@@ -260,7 +261,7 @@ class PosixFs : public Fs {
   [[noreturn]] void FailOpen(const std::string& path) {
     const int error = errno;
     if (error == ENOENT && Kind(DirectoryOf(path)) != EntryKind::kDirectory) {
-      Fail("Path not found", path);
+      Fail(FailureText::kPathNotFound, path);
     }
     // A FIFO without a reader refuses a non-blocking open for writing: it is no file either.
     if (error == ENXIO) FailNotAFile(path);
@@ -268,7 +269,7 @@ class PosixFs : public Fs {
   }
 
   [[noreturn]] static void FailNotAFile(const std::string& path) {
-    Fail("Path/File access error", path);
+    Fail(FailureText::kPathFileAccessError, path);
   }
 
   // Opens what must be a regular file after symlinks (or, for `directoryToo`, a directory).

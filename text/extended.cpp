@@ -242,7 +242,7 @@ Int StoreChecked(const Extended& x, const char* place) {
   // NaN fails both comparisons, so it is caught too.
   if (!(r >= Extended(std::numeric_limits<Int>::min()) &&
         r <= Extended(std::numeric_limits<Int>::max()))) {
-    Fail("Overflow", std::string(place != nullptr ? place : ""));
+    Fail(FailureText::kOverflow, std::string(place != nullptr ? place : ""));
   }
   return static_cast<Int>(WholeValue(r));
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/exit_status.h"
 #include "platform/host_error.h"
 
 namespace vd {
@@ -29,7 +30,7 @@ int ReportFailure(const Failure& failure, std::string_view module, Console& cons
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   std::fflush(stderr);
-  return 1;
+  return kExitFailure;
 }
 
 int RunReportingFailures(std::string_view module, Console& console,
@@ -41,7 +42,7 @@ int RunReportingFailures(std::string_view module, Console& console,
     return ReportFailure(failure, module, console);
   } catch (const std::bad_alloc&) {
     // Everything the run held is freed by now, so the report itself has room.
-    return ReportFailure(Failure("Out of memory"), module, console);
+    return ReportFailure(Failure(FailureText::kOutOfMemory), module, console);
   }
 }
 

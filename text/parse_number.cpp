@@ -52,7 +52,7 @@ double RadixInteger(std::string_view digits, int radix, size_t& used) {
     }
     if (digit >= radix) break;
     value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFu) Fail("Overflow", kPlace);
+    if (value > 0xFFFFFFFFu) Fail(FailureText::kOverflow, kPlace);
   }
   if (value <= 0xFFFFu) return static_cast<int16_t>(static_cast<uint16_t>(value));
   return static_cast<int32_t>(static_cast<uint32_t>(value));
@@ -99,7 +99,7 @@ double Decimal(DecimalReader& in) {
   // locale's decimal separator cannot matter. Out of range, it gives infinity or zero.
   const std::string number = digits + "e" + std::to_string(exponent);
   const double value = std::strtod(number.c_str(), nullptr);
-  if (std::isinf(value)) Fail("Overflow", kPlace);
+  if (std::isinf(value)) Fail(FailureText::kOverflow, kPlace);
   if (value == 0) return 0;  // never a negative zero
   return negative ? -value : value;
 }
@@ -108,11 +108,11 @@ double Decimal(DecimalReader& in) {
 void CheckType(char type, double value) {
   if (type == '%') {
     if (value != std::floor(value) || value < -32768.0 || value > 32767.0) {
-      Fail("Type mismatch", kPlace);
+      Fail(FailureText::kTypeMismatch, kPlace);
     }
   } else if (type == '&') {
     if (value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0) {
-      Fail("Type mismatch", kPlace);
+      Fail(FailureText::kTypeMismatch, kPlace);
     }
   }
 }

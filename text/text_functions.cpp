@@ -8,7 +8,9 @@ namespace vd {
 
 namespace {
 
-[[noreturn]] void Illegal(const char* function) { Fail("Illegal function call", function); }
+[[noreturn]] void Illegal(const char* function) {
+  Fail(FailureText::kIllegalFunctionCall, function);
+}
 
 // A count clipped to what a text can give.
 size_t Clip(long k, size_t limit) {

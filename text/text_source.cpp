@@ -25,7 +25,7 @@ TextSource::TextSource(std::string bytes, std::string place)
 }
 
 std::string TextSource::ReadLine() {
-  if (AtEnd()) Fail("Input past end of file", place_);
+  if (AtEnd()) Fail(FailureText::kInputPastEndOfFile, place_);
   lineEnded_ = true;
   std::string line;
   while (pos_ < bytes_.size()) {
@@ -43,7 +43,7 @@ std::string TextSource::ReadLine() {
 }
 
 std::string TextSource::ReadNumberItem() {
-  if (AtEnd()) Fail("Input past end of file", place_);
+  if (AtEnd()) Fail(FailureText::kInputPastEndOfFile, place_);
   while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
   std::string item;
   while (pos_ < bytes_.size()) {

@@ -4,6 +4,7 @@
 
 #include "game/store.h"
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "tool/rehearsal.h"
 
 namespace vd {
@@ -52,10 +53,10 @@ int Check(const ToolCommand& command, std::ostream& out, std::ostream&) {
   if (stops > 0) {
     out << "vdnight would stop (" << count(stops, "stop") << ", " << count(warnings, "warning")
         << ")\n";
-    return 1;
+    return kExitFailure;
   }
   out << "vdnight would complete the run (" << count(warnings, "warning") << ")\n";
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vd

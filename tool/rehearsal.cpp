@@ -3,6 +3,7 @@
 #include "maint/maintenance.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/exit_status.h"
 #include "platform/random.h"
 #include "text/failure_line.h"
 #include "tool/game_dir.h"
@@ -21,7 +22,7 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
   } catch (const Failure& failure) {
     // As vdnight's main() reports it: an open console line is ended first.
     if (console.Column() > 1) console.WriteLine("");
-    month.status = 1;
+    month.status = kExitFailure;
     month.failureLine = FailureLine(failure, "VDNIGHT");
   }
   month.console = console.Text();
@@ -47,7 +48,7 @@ Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed) {
   for (int k = 0; k < months; ++k) {
     rehearsal.months.push_back(RunMonth(copy, seed + static_cast<uint32_t>(k)));
     rehearsal.status = rehearsal.months.back().status;
-    if (rehearsal.status != 0) break;
+    if (rehearsal.status != kExitSuccess) break;
   }
   const GameDir after = LoadGame(copy);
   rehearsal.after = after.empires;

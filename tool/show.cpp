@@ -1,5 +1,6 @@
 #include "tool/show.h"
 
+#include "platform/exit_status.h"
 #include "platform/fs.h"
 #include "text/text_functions.h"
 #include "tool/cp437.h"
@@ -166,14 +167,14 @@ int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";
-    return 1;
+    return kExitFailure;
   }
   if (command.json) {
     PrintJson(game, command.section, out);
   } else {
     PrintTables(game, command.section, out);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "game/run.h"
 #include "game/store.h"
 #include "platform/console.h"
+#include "platform/exit_status.h"
 #include "platform/random.h"
 #include "standings/standings_table.h"
 #include "text/text_functions.h"
@@ -77,7 +78,7 @@ int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";
-    return 1;
+    return kExitFailure;
   }
   // Without a configuration that reads, the empires the file holds.
   Config config;
@@ -94,7 +95,7 @@ int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream
   } else {
     PrintStandingsTable(standings, out);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "program_version.h"
 #include "tool/arguments.h"
@@ -69,7 +70,7 @@ int New(ToolCommand command, std::ostream& out) {
       << command.game.seed << "\n"
       << "Run a month with: cd " << command.dir << " && vdnight " << ConfigFileName(command.game)
       << "\n";
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace
@@ -80,16 +81,16 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     command = ParseArguments(args);
   } catch (const UsageError& e) {
     err << "vdtool: " << e.what() << "\nTry 'vdtool --help'.\n";
-    return 2;
+    return kExitUsage;
   }
   try {
     switch (command.action) {
       case ToolAction::kHelp:
         out << kHelp;
-        return 0;
+        return kExitSuccess;
       case ToolAction::kVersion:
         out << "vdtool " << kProgramVersion << "\n";
-        return 0;
+        return kExitSuccess;
       case ToolAction::kNew:
         return New(command, out);
       case ToolAction::kShow:
@@ -106,11 +107,11 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
     err << "\n";
   } catch (const std::bad_alloc&) {
-    err << "vdtool: Out of memory\n";
+    err << "vdtool: " << FailureTextOf(FailureText::kOutOfMemory) << "\n";
   } catch (const std::exception& e) {
     err << "vdtool: " << e.what() << "\n";
   }
-  return 1;
+  return kExitFailure;
 }
 
 int RunTool(const std::vector<std::string>& args) { return RunTool(args, std::cout, std::cerr); }

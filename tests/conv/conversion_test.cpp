@@ -270,7 +270,7 @@ TEST_F(Conversion, DoorSysAndItsNameReachTheDiskBeforeTheEnd) {
 // that is a warning, not a failed conversion.
 TEST_F(Conversion, AFailedDirectorySyncAfterTheRenameIsAWarning) {
   fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
-  FaultyFs faulty(fs, 2, FaultyFs::Mode::kSyncFail, "Device I/O error");
+  FaultyFs faulty(fs, 2, FaultyFs::Mode::kSyncFail, FailureText::kDeviceIoError);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ConvertChainToDoorSys(faulty, console, "temp\\ doors\\"), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -292,7 +292,7 @@ TEST_F(Conversion, ShortChainTxtNamesTheMissingLine) {
 TEST_F(Conversion, FailedDeletionOfTheOldDoorSysIsIgnored) {
   fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
   fs.AddFile("doors/DOOR.SYS", "old");
-  FaultyFs faulty(fs, 1, FaultyFs::Mode::kFail, "Path/File access error");
+  FaultyFs faulty(fs, 1, FaultyFs::Mode::kFail, FailureText::kPathFileAccessError);
   EXPECT_EQ(ConvertChainToDoorSys(faulty, console, "temp\\ doors\\"), 0);
   EXPECT_EQ(fs.Files().at("doors/DOOR.SYS"), CrLf(WwivDoorSysLines()));
   EXPECT_EQ(fs.Files().size(), 2u);

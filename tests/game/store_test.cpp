@@ -186,7 +186,7 @@ TEST(GameStore, CommitThatFailsPartWayPutsEverythingBack) {
   for (long k = 1; k <= 8; ++k) {
     SCOPED_TRACE("disk full at change " + std::to_string(k));
     MemoryFs fs = GameBeforeTheMonth();
-    FaultyFs faulty(fs, k, FaultyFs::Mode::kFail, "Disk full");
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kFail, FailureText::kDiskFull);
     GameStore store(faulty, ".", nullptr);
     store.Begin();
     StageAMonth(store);
@@ -292,7 +292,7 @@ TEST(GameStore, FailedSyncUndoesTheMonthOrWarnsOnceItStands) {
   for (long k = 1;; ++k) {
     SCOPED_TRACE("sync " + std::to_string(k) + " fails");
     MemoryFs fs = GameBeforeTheMonth();
-    FaultyFs faulty(fs, k, FaultyFs::Mode::kSyncFail, "Device I/O error");
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kSyncFail, FailureText::kDeviceIoError);
     std::string outcome;
     {
       GameStore store(faulty, ".", nullptr);
@@ -456,7 +456,7 @@ class SmallDisk : public MemoryFs {
   void Check(const std::string& path, size_t newSize) const {
     size_t used = 0;
     for (const auto& [name, bytes] : Files()) used += bytes.size();
-    if (used - Held(path) + newSize > capacity_) Fail("Disk full", path);
+    if (used - Held(path) + newSize > capacity_) Fail(FailureText::kDiskFull, path);
   }
   size_t capacity_;
 };

@@ -28,7 +28,7 @@ struct Month {
 Month RunWithSyncFailing(long n) {
   MemoryFs fs;
   for (const auto& [name, bytes] : test::Snapshot(kFixture + "/before")) fs.AddFile(name, bytes);
-  FaultyFs faulty(fs, n, FaultyFs::Mode::kSyncFail, "Device I/O error");
+  FaultyFs faulty(fs, n, FaultyFs::Mode::kSyncFail, FailureText::kDeviceIoError);
   RecordingConsole console;
   SeededRandom random(1001);
   Month month;

@@ -13,10 +13,39 @@ std::string Prompt() {
   return isatty(0) == 1 && isatty(1) == 1 ? "Hit any key to return to system\n" : "";
 }
 
+TEST(FailureText, EachNameCarriesTheGamesText) {
+  const struct {
+    FailureText name;
+    const char* text;
+  } kCases[] = {
+      {FailureText::kBadFileName, "Bad file name"},
+      {FailureText::kBadFileNameOrNumber, "Bad file name or number"},
+      {FailureText::kBadRecordNumber, "Bad record number"},
+      {FailureText::kDeviceIoError, "Device I/O error"},
+      {FailureText::kDiskFull, "Disk full"},
+      {FailureText::kFileNotFound, "File not found"},
+      {FailureText::kIllegalFunctionCall, "Illegal function call"},
+      {FailureText::kInputPastEndOfFile, "Input past end of file"},
+      {FailureText::kOutOfMemory, "Out of memory"},
+      {FailureText::kOverflow, "Overflow"},
+      {FailureText::kPathFileAccessError, "Path/File access error"},
+      {FailureText::kPathNotFound, "Path not found"},
+      {FailureText::kPermissionDenied, "Permission denied"},
+      {FailureText::kSubscriptOutOfRange, "Subscript out of range"},
+      {FailureText::kTooManyFiles, "Too many files"},
+      {FailureText::kTypeMismatch, "Type mismatch"},
+  };
+  for (const auto& c : kCases) {
+    const Failure failure(c.name, "here");
+    EXPECT_EQ(failure.Text(), c.text);
+    EXPECT_EQ(failure.Name(), c.name);
+  }
+}
+
 TEST(FailureLine, NamesTextModuleAndPlace) {
-  EXPECT_EQ(FailureLine(Failure("Input past end of file", "ReadConfig"), "VDNIGHT"),
+  EXPECT_EQ(FailureLine(Failure(FailureText::kInputPastEndOfFile, "ReadConfig"), "VDNIGHT"),
             "Input past end of file in module VDNIGHT at address ReadConfig");
-  EXPECT_EQ(FailureLine(Failure("File not found", "CHAIN.TXT"), "VDCONV"),
+  EXPECT_EQ(FailureLine(Failure(FailureText::kFileNotFound, "CHAIN.TXT"), "VDCONV"),
             "File not found in module VDCONV at address CHAIN.TXT");
 }
 
@@ -24,7 +53,7 @@ TEST(ReportFailure, EndsTheOpenConsoleLineFirst) {
   RecordingConsole console;
   console.Write("Moving squadrons...");
   testing::internal::CaptureStderr();
-  const int status = ReportFailure(Failure("Disk full", "Commit"), "VDNIGHT", console);
+  const int status = ReportFailure(Failure(FailureText::kDiskFull, "Commit"), "VDNIGHT", console);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Disk full in module VDNIGHT at address Commit\n" + Prompt());
   EXPECT_EQ(status, 1);
@@ -35,7 +64,7 @@ TEST(ReportFailure, AddsNoLineEndAtTheStartOfALine) {
   RecordingConsole console;
   console.WriteLine("Production");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ReportFailure(Failure("Overflow", "Production"), "VDNIGHT", console), 1);
+  EXPECT_EQ(ReportFailure(Failure(FailureText::kOverflow, "Production"), "VDNIGHT", console), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Overflow in module VDNIGHT at address Production\n" + Prompt());
   EXPECT_EQ(console.Text(), "Production\n");

@@ -398,7 +398,7 @@ class LoggingFs : public Fs {
  private:
   void Step(const std::string& what) {
     log.push_back(what);
-    if (log.size() == failAt_) Fail("Disk full", what);
+    if (log.size() == failAt_) Fail(FailureText::kDiskFull, what);
   }
   Fs& inner_;
   size_t failAt_;
