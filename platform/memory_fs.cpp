@@ -1,5 +1,7 @@
 #include "platform/memory_fs.h"
 
+#include <algorithm>
+
 #include "platform/failure.h"
 #include "platform/paths.h"
 
@@ -61,7 +63,7 @@ std::vector<std::string> MemoryFs::List(const std::string& dir) {
   return names;
 }
 
-std::string MemoryFs::Read(const std::string& path) {
+const std::string& MemoryFs::Bytes(const std::string& path) {
   const std::string p = Normal(path);
   const auto found = files_.find(p);
   if (found != files_.end()) return found->second;
@@ -69,14 +71,34 @@ std::string MemoryFs::Read(const std::string& path) {
   Fail(FailureText::kFileNotFound, path);
 }
 
-uint64_t MemoryFs::Size(const std::string& path) {
-  const auto found = files_.find(Normal(path));
-  return found != files_.end() ? found->second.size() : Read(path).size();
-}
+std::string MemoryFs::Read(const std::string& path) { return Bytes(path); }
+
+uint64_t MemoryFs::Size(const std::string& path) { return Bytes(path).size(); }
 
 std::string MemoryFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
-  const std::string bytes = Read(path);
-  return offset < bytes.size() ? bytes.substr(offset, length) : std::string();
+  std::string bytes;
+  ReadAtInto(path, offset, length, bytes);
+  return bytes;
+}
+
+void MemoryFs::ReadAtInto(const std::string& path, uint64_t offset, size_t length,
+                          std::string& bytes) {
+  const std::string& file = Bytes(path);
+  if (offset >= file.size()) {
+    bytes.clear();
+    return;
+  }
+  const size_t at = static_cast<size_t>(offset);
+  bytes.assign(file, at, std::min(length, file.size() - at));
+}
+
+std::vector<std::string> MemoryFs::ReadAtEach(const std::string& path,
+                                              const std::vector<Extent>& extents) {
+  std::vector<std::string> pieces(extents.size());
+  for (size_t i = 0; i < extents.size(); ++i) {
+    ReadAtInto(path, extents[i].offset, extents[i].length, pieces[i]);
+  }
+  return pieces;
 }
 
 void MemoryFs::RequireDirectoryOf(const std::string& path) {

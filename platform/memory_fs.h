@@ -26,7 +26,13 @@ class MemoryFs : public Fs {
   std::vector<std::string> List(const std::string& dir) override;
   std::string Read(const std::string& path) override;
   uint64_t Size(const std::string& path) override;
+  // The piecewise reads copy only the bytes asked for: the rehearsal loads and journals a
+  // whole galaxy through them.
   std::string ReadAt(const std::string& path, uint64_t offset, size_t length) override;
+  void ReadAtInto(const std::string& path, uint64_t offset, size_t length,
+                  std::string& bytes) override;
+  std::vector<std::string> ReadAtEach(const std::string& path,
+                                      const std::vector<Extent>& extents) override;
   void Write(const std::string& path, const std::string& bytes) override;
   void Append(const std::string& path, const std::string& bytes) override;
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override;
@@ -40,6 +46,8 @@ class MemoryFs : public Fs {
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
 
  private:
+  // The bytes of an existing file, in place; the failures of Read when there is none.
+  const std::string& Bytes(const std::string& path);
   void RequireDirectoryOf(const std::string& path);
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;

@@ -71,6 +71,8 @@ void ParseNew(Words& words, ToolCommand& command) {
       command.game.fleets = FleetsNamed(words.Value(word, name));
     } else if (word == "--dos-names") {
       command.game.dosNames = true;
+    } else if (word == "--scatter") {
+      command.game.scatter = true;
     } else if (name == "--seed") {
       command.game.seed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
       command.seedGiven = true;
@@ -79,6 +81,9 @@ void ParseNew(Words& words, ToolCommand& command) {
     }
   }
   if (positional.size() != 1) throw UsageError("new needs exactly one directory");
+  if (command.game.scatter && command.game.fleets == Fleets::kStarter) {
+    throw UsageError("--scatter needs --fleets quiet or busy");
+  }
   command.dir = positional[0];
   if (command.game.players > command.game.empires) {
     throw UsageError("--players (" + std::to_string(command.game.players) +

@@ -157,16 +157,17 @@ std::vector<Squadron> MakeSquadrons(std::mt19937& rng, int systems, const std::v
   return squadrons;
 }
 
-// A galaxy filled for timing: all kSquadronsPerEmpire slots of every player in flight, each to
-// the home system of another player (any other system when there is no other player), all due
-// in the first run or none of them.
+// A galaxy filled for timing: the kSquadronsPerEmpire slots of every player in flight (with
+// `scatter`, each with probability 1/2), each to the home system of another player (any other
+// system when there is no other player), all due in the first run or none of them.
 std::vector<Squadron> MakeFleets(std::mt19937& rng, int empires, int systems,
-                                 const std::vector<int>& homes, bool due) {
+                                 const std::vector<int>& homes, bool due, bool scatter) {
   std::vector<Squadron> slots(static_cast<size_t>(empires) * kSquadronsPerEmpire);
   const int players = static_cast<int>(homes.size());
   for (int i = 0; i < players; ++i) {
     const int home = homes[static_cast<size_t>(i)];
     for (int k = 0; k < kSquadronsPerEmpire; ++k) {
+      if (scatter && UniformInt(rng, 0, 1) == 0) continue;
       int target = Elsewhere(rng, systems, home);
       if (players > 1) {
         const int other = static_cast<int>(UniformInt(rng, 0, players - 2));
@@ -181,13 +182,20 @@ std::vector<Squadron> MakeFleets(std::mt19937& rng, int empires, int systems,
   return slots;
 }
 
-// A full Message.Vda: the first half of each player's slots hold a message from the game, the
-// rest are free.
-std::vector<Message> MakeMessages(int empires, int players) {
+// A full Message.Vda: half of each player's slots hold a message from the game (the first half,
+// or with `scatter` a random half), the rest are free.
+std::vector<Message> MakeMessages(std::mt19937& rng, int empires, int players, bool scatter) {
   std::vector<Message> slots(static_cast<size_t>(empires) * kMessagesPerEmpire);
   for (int player = 1; player <= players; ++player) {
+    std::array<int, kMessagesPerEmpire> order{};
+    for (int k = 0; k < kMessagesPerEmpire; ++k) order[static_cast<size_t>(k)] = k;
+    for (int k = 0; scatter && k < kMessagesPerEmpire / 2; ++k) {
+      const auto j = static_cast<size_t>(UniformInt(rng, k, kMessagesPerEmpire - 1));
+      std::swap(order[static_cast<size_t>(k)], order[j]);
+    }
     for (int k = 0; k < kMessagesPerEmpire / 2; ++k) {
-      Message& m = slots[static_cast<size_t>((player - 1) * kMessagesPerEmpire + k)];
+      const int slot = (player - 1) * kMessagesPerEmpire + order[static_cast<size_t>(k)];
+      Message& m = slots[static_cast<size_t>(slot)];
       m.to = static_cast<int16_t>(player);
       StoreField(m.text, "Your squadrons are under way.");
     }
@@ -207,16 +215,32 @@ std::vector<std::array<int16_t, 7>> ShipsInFlight(const std::vector<Squadron>& s
   return ships;
 }
 
-// The totals the monthly statistics keep, so the galaxy reads right before the first run.
-void CountHoldings(Empire& e, const Planet& home, const std::array<int16_t, 7>& inFlight) {
-  e.population = home.population;
-  e.systemCount = 1;
+// The totals the monthly statistics keep, so the galaxy reads right before the first run:
+// what the player's systems hold, and its ships in flight.
+void CountHoldings(Empire& e, const std::vector<const Planet*>& owned,
+                   const std::array<int16_t, 7>& inFlight) {
+  int64_t population = 0;
+  std::array<int, 7> ships{};
+  int shortRange = 0;
+  int midRange = 0;
+  int longRange = 0;
+  int assets = 0;
+  for (const Planet* p : owned) {
+    population += p->population;
+    for (size_t c = 1; c <= 6; ++c) ships[c] += p->ships[c];
+    shortRange += p->shortRange != 0 ? 1 : 0;
+    midRange += p->midRange != 0 ? 1 : 0;
+    longRange += p->longRange != 0 ? 1 : 0;
+    assets += p->assets;
+  }
+  e.population = static_cast<int32_t>(population);
+  e.systemCount = static_cast<int16_t>(owned.size());
   e.dailyAllowance = 10;
-  for (size_t c = 1; c <= 6; ++c) e.ships[c] = static_cast<int16_t>(home.ships[c] + inFlight[c]);
-  e.shortRangeCount = home.shortRange != 0 ? 1 : 0;
-  e.midRangeCount = home.midRange != 0 ? 1 : 0;
-  e.longRangeCount = home.longRange != 0 ? 1 : 0;
-  e.assetTotal = home.assets;
+  for (size_t c = 1; c <= 6; ++c) e.ships[c] = static_cast<int16_t>(ships[c] + inFlight[c]);
+  e.shortRangeCount = static_cast<int16_t>(shortRange);
+  e.midRangeCount = static_cast<int16_t>(midRange);
+  e.longRangeCount = static_cast<int16_t>(longRange);
+  e.assetTotal = static_cast<int16_t>(assets);
 }
 
 template <typename Record>
@@ -282,9 +306,17 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
   std::vector<Planet> planets(static_cast<size_t>(options.systems));
   std::vector<int> homeOf(static_cast<size_t>(options.systems) + 1, 0);
   for (size_t i = 0; i < homes.size(); ++i) homeOf[static_cast<size_t>(homes[i])] = int(i) + 1;
+  const bool scatter = options.scatter && options.fleets != Fleets::kStarter;
   for (int s = 1; s <= options.systems; ++s) {
-    const int player = homeOf[static_cast<size_t>(s)];
+    int player = homeOf[static_cast<size_t>(s)];
+    if (player == 0 && scatter && options.players > 0 && UniformInt(rng, 0, 1) == 1) {
+      player = static_cast<int>(UniformInt(rng, 1, options.players));
+    }
     planets[static_cast<size_t>(s - 1)] = player > 0 ? HomeSystem(rng, player) : OpenSystem(rng);
+  }
+  std::vector<std::vector<const Planet*>> owned(static_cast<size_t>(options.players) + 1);
+  for (const Planet& p : planets) {
+    if (p.owner > 0) owned[static_cast<size_t>(p.owner)].push_back(&p);
   }
 
   std::vector<Squadron> slots;
@@ -293,8 +325,8 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
     slots.resize(static_cast<size_t>(options.empires) * kSquadronsPerEmpire);
     std::copy(flying.begin(), flying.end(), slots.begin());
   } else {
-    slots =
-        MakeFleets(rng, options.empires, options.systems, homes, options.fleets == Fleets::kBusy);
+    slots = MakeFleets(rng, options.empires, options.systems, homes,
+                       options.fleets == Fleets::kBusy, scatter);
   }
   const std::vector<std::array<int16_t, 7>> inFlight = ShipsInFlight(slots, options.players);
 
@@ -308,8 +340,7 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
       e.lastPlayed = kStartMonthsRun;
       StoreField(e.playerName, PlayerNameFor(n, nameOffset));
       StoreField(e.empireName, EmpireNameFor(n, nameOffset));
-      CountHoldings(e, planets[static_cast<size_t>(homes[static_cast<size_t>(n - 1)] - 1)],
-                    inFlight[static_cast<size_t>(n)]);
+      CountHoldings(e, owned[static_cast<size_t>(n)], inFlight[static_cast<size_t>(n)]);
     } else {
       StoreField(e.playerName, "EMPTY");
       StoreField(e.empireName, "");
@@ -321,9 +352,10 @@ GameFiles MakeNewGame(const NewGameOptions& options) {
   date.year = kStartYear;
   date.monthsRun = kStartMonthsRun;
 
-  const std::string messages = options.fleets == Fleets::kStarter
-                                   ? std::string()
-                                   : Concatenate(MakeMessages(options.empires, options.players));
+  const std::string messages =
+      options.fleets == Fleets::kStarter
+          ? std::string()
+          : Concatenate(MakeMessages(rng, options.empires, options.players, scatter));
 
   return {{Named(kConfigFile, options), ConfigText(options)},
           {Named(kEmpireFile, options), Concatenate(empires)},

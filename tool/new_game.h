@@ -24,6 +24,11 @@ struct NewGameOptions {
   // kQuiet and kBusy fill the galaxy for timing: each squadron flies to a home system of
   // another player, and Message.Vda holds every slot, half of each player's taken.
   Fleets fleets = Fleets::kStarter;
+  // With kQuiet or kBusy, the shape of a game under way instead: each squadron slot of a
+  // player in flight with probability 1/2 independently, a random half of each player's
+  // message slots taken, and each system that is no home owned by a random player with
+  // probability 1/2, so what a month changes lies scattered over the files.
+  bool scatter = false;
   // Every file name in upper case, as a DOS door writes them ("EMPIRE.VDA").
   bool dosNames = false;
 };

@@ -24,7 +24,7 @@ The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse 
 before a run, publish its standings.
 
   vdtool new DIR [--systems N] [--empires M] [--players K] [--seed S]
-                 [--fleets quiet|busy] [--dos-names]
+                 [--fleets quiet|busy [--scatter]] [--dos-names]
       Create a new game in DIR (created when missing; refused when DIR already holds a
       game file). Defaults: 60 systems, 10 empire slots, 5 players, a seed from the
       clock (printed, so the galaxy can be made again). Systems 1..32767, empires
@@ -32,6 +32,9 @@ before a run, publish its standings.
       --fleets fills the galaxy for timing: all 30 squadron slots of every player fly
       to other players' home systems, none due in the first month (quiet) or all of
       them (busy), and half of every player's message slots hold a message.
+      --scatter gives them the shape of a game under way: each slot in flight with
+      probability 1/2, a random half of the message slots taken, and each system
+      that is no home owned by a random player with probability 1/2.
       --dos-names writes every file name in upper case, as a DOS door does.
       Then run vdnight from DIR:  cd DIR && vdnight vorandia.cfg
 

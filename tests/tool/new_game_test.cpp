@@ -186,6 +186,14 @@ TEST(NewGame, WithoutTheTimingOptionsTheGalaxyIsAsBefore) {
   const GameFiles files = MakeNewGame({.systems = 12, .empires = 4, .players = 3, .seed = 77});
   std::map<std::string, std::string> made(files.begin(), files.end());
   EXPECT_EQ(made, Snapshot(std::string(VD_FIXTURE_DIR) + "/new_game"));
+  // The timing galaxies the benchmark has always used, as they were before they could scatter.
+  for (const auto& [fleets, fixture] :
+       {std::pair{Fleets::kQuiet, "/new_game_quiet"}, std::pair{Fleets::kBusy, "/new_game_busy"}}) {
+    const GameFiles filled =
+        MakeNewGame({.systems = 12, .empires = 5, .players = 4, .seed = 9, .fleets = fleets});
+    const std::map<std::string, std::string> files(filled.begin(), filled.end());
+    EXPECT_EQ(files, Snapshot(std::string(VD_FIXTURE_DIR) + fixture)) << fixture;
+  }
 }
 
 struct FilledCase {
@@ -267,6 +275,91 @@ TEST(NewGame, FilledGalaxiesFlyEverySlotOfEveryPlayer) {
   }
 }
 
+// A scattered galaxy: each player's slots in flight or empty at random (about half in flight,
+// in runs far shorter than a player's 30), a random five of each player's ten message slots
+// taken, about half the systems that are no home owned by a random player; the empires' totals
+// count whatever they own and fly; the same seed gives the same bytes.
+TEST(NewGame, ScatteredGalaxiesLeaveTheirChangesAllOverTheFiles) {
+  for (const Fleets fleets : {Fleets::kBusy, Fleets::kQuiet}) {
+    const bool busy = fleets == Fleets::kBusy;
+    SCOPED_TRACE(busy ? "busy" : "quiet");
+    const NewGameOptions options{.systems = 4000,
+                                 .empires = 1200,
+                                 .players = 1000,
+                                 .seed = 21,
+                                 .fleets = fleets,
+                                 .scatter = true};
+    const GameFiles files = MakeNewGame(options);
+    EXPECT_EQ(MakeNewGame(options), files);
+    const auto planets = Records<Planet>(FileOf(files, kPlanetFile));
+    const auto squadrons = Records<Squadron>(FileOf(files, kSquadronFile));
+    const auto messages = Records<Message>(FileOf(files, kMessageFile));
+    const auto empires = Records<Empire>(FileOf(files, kEmpireFile));
+    ASSERT_EQ(squadrons.size(), 1200u * 30);
+    ASSERT_EQ(messages.size(), 1200u * 10);
+
+    std::vector<int> systems(1001);
+    std::vector<std::array<int, 7>> ships(1001);
+    size_t owned = 0;
+    for (const Planet& p : planets) {
+      ASSERT_GE(p.owner, 0);
+      ASSERT_LE(p.owner, 1000);
+      owned += p.owner > 0 ? 1 : 0;
+      ++systems[size_t(p.owner)];
+      for (size_t k = 1; k <= 6; ++k) ships[size_t(p.owner)][k] += p.ships[k];
+    }
+    // 1,000 homes and about half of the other 3,000 systems.
+    EXPECT_GT(owned, 2350u);
+    EXPECT_LT(owned, 2650u);
+    size_t flying = 0;
+    size_t runs = 0;
+    for (size_t slot = 0; slot < squadrons.size(); ++slot) {
+      const Squadron& q = squadrons[slot];
+      const int owner = int(slot / 30) + 1;
+      if (q.owner == 0) {
+        ASSERT_EQ(q.Encode(), std::string(20, '\0')) << "slot " << slot + 1;
+        continue;
+      }
+      ASSERT_LE(owner, 1000) << "slot " << slot + 1;
+      ASSERT_EQ(q.owner, owner) << "slot " << slot + 1;
+      ++flying;
+      if (slot == 0 || squadrons[slot - 1].owner == 0) ++runs;
+      ASSERT_GE(q.destination, 1);
+      ASSERT_LE(q.destination, 4000);
+      EXPECT_EQ(q.distance <= q.speed, busy) << "slot " << slot + 1;
+      for (size_t k = 1; k <= 6; ++k) ships[size_t(owner)][k] += q.ships[k];
+    }
+    EXPECT_GT(flying, 14000u);
+    EXPECT_LT(flying, 16000u);
+    EXPECT_GT(runs, flying / 3);
+    for (int n = 1; n <= 1000; ++n) {
+      const Empire& e = empires[size_t(n - 1)];
+      ASSERT_EQ(e.systemCount, systems[size_t(n)]) << "empire " << n;
+      for (size_t k = 1; k <= 6; ++k) ASSERT_EQ(e.ships[k], ships[size_t(n)][k]) << "empire " << n;
+    }
+    size_t firstHalf = 0;
+    for (size_t slot = 0; slot < messages.size(); ++slot) {
+      const int to = int(slot / 10) + 1;
+      if (to > 1000) {
+        ASSERT_EQ(messages[slot].Encode(), std::string(84, '\0'));
+        continue;
+      }
+      if (messages[slot].to == 0) continue;
+      ASSERT_EQ(messages[slot].to, to) << "message slot " << slot + 1;
+      firstHalf += slot % 10 < 5 ? 1 : 0;
+    }
+    for (int n = 1; n <= 1000; ++n) {
+      int taken = 0;
+      for (size_t k = 0; k < 10; ++k) taken += messages[size_t(n - 1) * 10 + k].to != 0 ? 1 : 0;
+      ASSERT_EQ(taken, 5) << "empire " << n;
+    }
+    EXPECT_GT(firstHalf, 2000u);
+    EXPECT_LT(firstHalf, 3000u);
+  }
+  EXPECT_THROW(ParseArguments({"new", "g", "--scatter"}), UsageError);
+  EXPECT_TRUE(ParseArguments({"new", "g", "--fleets", "busy", "--scatter"}).game.scatter);
+}
+
 // A DOS door's directory: every name in upper case, the bulletins named so too, and nothing
 // else different.
 TEST(NewGame, DosNamesAreUpperCase) {
@@ -314,12 +407,19 @@ TEST(NewGame, OptionsReachTheFormatsLimits) {
 // and frees every slot; a quiet one fights nothing and only shortens the flights; no file
 // appears beside the upper-case ones but the bulletins.
 TEST(NewGame, VdnightResolvesAFilledMonth) {
-  for (const Fleets fleets : {Fleets::kBusy, Fleets::kQuiet}) {
+  for (const auto& [fleets, scatter] :
+       {std::pair{Fleets::kBusy, false}, std::pair{Fleets::kQuiet, false},
+        std::pair{Fleets::kBusy, true}, std::pair{Fleets::kQuiet, true}}) {
     const bool busy = fleets == Fleets::kBusy;
-    SCOPED_TRACE(busy ? "busy" : "quiet");
+    SCOPED_TRACE(std::string(busy ? "busy" : "quiet") + (scatter ? ", scattered" : ""));
     TempDir tmp;
-    const NewGameOptions options{
-        .systems = 30, .empires = 30, .players = 30, .seed = 4, .fleets = fleets, .dosNames = true};
+    const NewGameOptions options{.systems = 30,
+                                 .empires = 30,
+                                 .players = 30,
+                                 .seed = 4,
+                                 .fleets = fleets,
+                                 .scatter = scatter,
+                                 .dosNames = true};
     CreateGame(tmp.Path(), MakeNewGame(options));
     const auto before = Snapshot(tmp.Path());
     const auto run = test::RunProgram(VDNIGHT_PATH, {"VORANDIA.CFG"}, tmp.Path());
@@ -334,7 +434,9 @@ TEST(NewGame, VdnightResolvesAFilledMonth) {
     const auto was = Records<Squadron>(before.at("SQUADRON.VDA"));
     const auto now = Records<Squadron>(after.at("SQUADRON.VDA"));
     ASSERT_EQ(now.size(), was.size());
+    size_t flying = 0;
     for (size_t slot = 0; slot < now.size(); ++slot) {
+      flying += was[slot].owner != 0 ? 1 : 0;
       Squadron moved = was[slot];
       moved.distance = static_cast<int16_t>(moved.distance - moved.speed);
       ASSERT_EQ(now[slot].Encode(), busy ? std::string(20, '\0') : moved.Encode())
@@ -347,7 +449,7 @@ TEST(NewGame, VdnightResolvesAFilledMonth) {
     }
     // Only an arrival at a system its own empire took earlier in the month is no battle.
     if (busy) {
-      EXPECT_GT(battles, now.size() * 9 / 10);
+      EXPECT_GT(battles, flying * 9 / 10);
     } else {
       EXPECT_EQ(battles, 0u);
     }
