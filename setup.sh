@@ -22,7 +22,9 @@ for target in "${targets[@]}"; do
   case $target in
     # The standings page's browser test renders it in headless Chromium; without it the test
     # is skipped, so it is installed quietly and may fail.
-    native) command -v chromium >/dev/null 2>&1 || optional+=(chromium) ;;
+    native) command -v chromium >/dev/null 2>&1 || optional+=(chromium)
+      # The Debian package's test runs lintian on it.
+      want lintian lintian ;;
     aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64 ;;
     armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm ;;
     # qemu-user in case the kernel cannot run 32-bit x86 code itself.

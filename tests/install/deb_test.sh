@@ -18,9 +18,10 @@ debs=("$tmp"/*.deb)
 deb=${debs[0]}
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for path in usr/bin/vdnight usr/bin/vdconv usr/bin/vdtool usr/share/man/man6/vdnight.6 \
-    usr/share/man/man6/vdconv.6 usr/share/man/man6/vdtool.6 \
-    usr/share/doc/vorandia-companions/README.md \
+for path in usr/bin/vdnight usr/bin/vdconv usr/bin/vdtool usr/share/man/man6/vdnight.6.gz \
+    usr/share/man/man6/vdconv.6.gz usr/share/man/man6/vdtool.6.gz \
+    usr/share/doc/vorandia-companions/README.md usr/share/doc/vorandia-companions/copyright \
+    usr/share/doc/vorandia-companions/changelog.gz \
     "usr/share/doc/vorandia-companions/examples/systemd/vdnight@.service" \
     "usr/share/doc/vorandia-companions/examples/systemd/vdnight@.timer"; do
   grep -qx "\./$path" <<<"$contents" || fail "$path is not in the package:
@@ -30,7 +31,7 @@ done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorandia-companions ] || fail "Package: $(field Package)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Section)" = misc ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Version)" ] || fail "no Version"
 [ -n "$(field Description)" ] || fail "no Description"

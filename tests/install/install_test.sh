@@ -18,8 +18,9 @@ prefix=$tmp/prefix
   cat "$tmp/install.log"; fail "cmake --install failed"; }
 
 doc=share/doc/vorandia-companions
-expected=(bin/vdconv bin/vdnight bin/vdtool
-  "$doc/README.md" share/man/man6/vdconv.6 share/man/man6/vdnight.6 share/man/man6/vdtool.6)
+expected=(bin/vdconv bin/vdnight bin/vdtool "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"
+  "$doc/docs/standings.png" "$doc/docs/bulletin.png"
+  share/man/man6/vdconv.6.gz share/man/man6/vdnight.6.gz share/man/man6/vdtool.6.gz)
 while IFS= read -r -d '' recipe; do
   expected+=("$doc/examples/${recipe#"$repo/contrib/"}")
 done < <(find "$repo/contrib" -type f -print0)
@@ -28,10 +29,21 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
 for program in vdnight vdconv vdtool; do
   [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
 done
-cmp "$repo/README.md" "$prefix/$doc/README.md" || fail "README differs"
 for page in vdnight vdconv vdtool; do
-  cmp "$repo/man/$page.6" "$prefix/share/man/man6/$page.6" || fail "$page.6 differs"
+  gzip -dc "$prefix/share/man/man6/$page.6.gz" | cmp "$repo/man/$page.6" - || fail "$page.6 differs"
 done
+gzip -dc "$prefix/$doc/changelog.gz" | grep -q "^vorandia-companions (" || fail "no changelog entry"
+# The installed README is the repository's but for its links to the recipes and the licence,
+# and every link of it and of the recipes leads to an installed file.
+diff <(sed 's/](contrib/](examples/g; s/](LICENSE)/](copyright)/g' "$repo/README.md") \
+  "$prefix/$doc/README.md" >/dev/null ||
+  fail "the installed README differs in more than its links to the recipes and the licence"
+while IFS= read -r -d '' page; do
+  for link in $(grep -oE '\]\([^)#]+|src="[^"]+' "$page" | sed -E 's/^(\]\(|src=")//'); do
+    case $link in http:* | https:* | mailto:*) continue ;; esac
+    [ -e "$(dirname "$page")/$link" ] || fail "${page#"$prefix/"} links to $link, not installed"
+  done
+done < <(find "$prefix/$doc" -name '*.md' -print0)
 
 # The installed programs, as the README and vdtool's own advice use them.
 cd "$tmp"
