@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/config.h"
+#include "game/game_presence.h"
 #include "game/records.h"
 #include "game/store.h"
 #include "platform/paths.h"
@@ -126,7 +127,10 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
   copy.dir = dir;
   {
     const auto lock = disk.LockDirectory(dir);
-    for (const std::string& entry : disk.List(dir)) {
+    const std::vector<std::string> entries = disk.List(dir);
+    // A wrong path must not pass for an empty galaxy (and replace a published page with one).
+    if (!HoldsGame(entries)) throw std::runtime_error("no game in " + dir + ": " + kNoGameText);
+    for (const std::string& entry : entries) {
       if (!IsGameFile(entry) && entry != GameStore::kJournalName) continue;
       const std::string path = dir + "/" + entry;
       if (disk.Kind(path) == EntryKind::kFile) copy.fs.AddFile(entry, disk.Read(path));

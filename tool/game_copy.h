@@ -32,7 +32,7 @@ struct GameCopy {
 // Reads the game in `dir` with `config` (relative names from the current directory; default
 // DIR/vorandia.cfg). The directory lock is held only while reading, so the copy is never half of
 // one month and half of the next; "Permission denied" when a vdnight runs on the game. Throws
-// std::runtime_error when `dir` is no directory.
+// std::runtime_error when `dir` is no directory or holds no game (see HoldsGame).
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
 
 }  // namespace vd

@@ -98,5 +98,38 @@ TEST(Programs, NewRefusesAnExistingGameAndKeepsIt) {
   EXPECT_EQ(test::Snapshot(tmp.Path()), before);
 }
 
+// A wrong path (an empty directory, or one with only the configuration and the news) is no
+// empty galaxy: one line, exit 1, and no page or table that could replace a published one.
+TEST(Programs, ADirectoryWithoutAGameIsOneLineAndExitOne) {
+  TempDir tmp;
+  std::filesystem::create_directory(tmp / "empty");
+  std::filesystem::create_directory(tmp / "config-only");
+  ASSERT_EQ(RunProgram(VDTOOL_PATH, {"new", "game", "--seed", "5"}, tmp.Path()).status, 0);
+  for (const char* name : {"vorandia.cfg", "Date.Vda", "Message.Vda"}) {
+    std::filesystem::copy_file(tmp / "game/" + name, tmp / "config-only/" + name);
+  }
+  const std::vector<std::vector<std::string>> commands = {
+      {"show"},      {"show", "systems", "--json"}, {"standings"}, {"standings", "--html"},
+      {"standings", "--json"}, {"check"},           {"rehearse"},  {"rehearse", "--json"}};
+  for (const char* dir : {"empty", "config-only"}) {
+    for (std::vector<std::string> args : commands) {
+      args.insert(args.begin() + 1, dir);
+      SCOPED_TRACE(testing::PrintToString(args));
+      const auto before = test::Snapshot(tmp / dir);
+      const auto result = RunProgram(VDTOOL_PATH, args, tmp.Path());
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "vdtool: no game in " + std::string(dir) +
+                                ": none of Empire.vda, Planet.vda and Squadron.vda is there\n");
+      EXPECT_EQ(test::Snapshot(tmp / dir), before);
+    }
+  }
+  // One record file, in the door's upper case, is a game: check names what is missing.
+  std::filesystem::rename(tmp / "game/Planet.vda", tmp / "config-only/PLANET.VDA");
+  const auto checked = RunProgram(VDTOOL_PATH, {"check", "config-only"}, tmp.Path());
+  EXPECT_EQ(checked.err, "");
+  EXPECT_NE(checked.out.find("warning: Empire.vda: missing"), std::string::npos) << checked.out;
+}
+
 }  // namespace
 }  // namespace vd
