@@ -43,7 +43,7 @@ bool SameFile(Fs& fs, const std::string& a, const std::string& b) {
 }  // namespace
 
 Config ParseConfig(const std::string& bytes) {
-  TextSource source(bytes, "ReadConfig");
+  TextSource source(bytes, "ReadConfig", LineEnds::kAny);
   Config config;
   for (int line = 1; line <= 4; ++line) source.ReadLine();
   source.ReadNumber();

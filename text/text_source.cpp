@@ -14,14 +14,37 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kEndOfFile = 26;
 
+// Every line end as one CR, so the CR rules read the lines: CR LF (with any NUL bytes between
+// them, which the reader drops anyway), a lone CR and a lone LF.
+std::string WithCrLineEnds(const std::string& bytes) {
+  std::string lines;
+  lines.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == kCr) {
+      size_t next = i + 1;
+      while (next < bytes.size() && bytes[next] == '\0') ++next;
+      if (next < bytes.size() && bytes[next] == kLf) i = next;
+      lines.push_back(kCr);
+    } else {
+      lines.push_back(c == kLf ? kCr : c);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
-TextSource::TextSource(std::string bytes, std::string place)
+TextSource::TextSource(std::string bytes, std::string place, LineEnds lineEnds)
     : bytes_(std::move(bytes)), place_(std::move(place)) {
   const size_t end = bytes_.find(kEndOfFile);
   if (end != std::string::npos) bytes_.resize(end);
-  // A file written on a Unix host: its LFs are the line ends the CR rules expect.
-  if (bytes_.find(kCr) == std::string::npos) std::replace(bytes_.begin(), bytes_.end(), kLf, kCr);
+  if (lineEnds == LineEnds::kAny) {
+    bytes_ = WithCrLineEnds(bytes_);
+  } else if (bytes_.find(kCr) == std::string::npos) {
+    // A file written on a Unix host: its LFs are the line ends the CR rules expect.
+    std::replace(bytes_.begin(), bytes_.end(), kLf, kCr);
+  }
 }
 
 std::string TextSource::ReadLine() {

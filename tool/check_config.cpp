@@ -22,7 +22,7 @@ bool HasDigit(std::string_view text) {
 
 void CheckNumberLines(const GameDir& game, CheckResult& result) {
   // Read the way vdnight reads: text after a number on its line is the next line's start.
-  TextSource source(game.configBytes);
+  TextSource source(game.configBytes, {}, LineEnds::kAny);
   for (int line = 1; line <= 4 && !source.AtEnd(); ++line) source.ReadLine();
   for (int line = 5; line <= 8 && !source.AtEnd(); ++line) {
     const std::string item = source.ReadNumberItem();

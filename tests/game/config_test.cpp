@@ -44,6 +44,25 @@ TEST(Config, UnixLineEndsReadTheSame) {
   EXPECT_EQ(unix.ansiName, "bull.ans");
 }
 
+// Edited on two systems: some lines end in CR LF, some in LF, one in a lone CR. Each line end
+// counts, so it reads as its ten lines, as the same file with CR LF everywhere.
+TEST(Config, MixedLineEndsReadAsTheTenLines) {
+  const std::string crlf = Lines({"Vorandia", "Sysop", "Board", "Notes", "1", "20", "4", "1",
+                                  "bulletins/vdbull.txt", "bulletins/vdbull.ans"});
+  const std::string mixed =
+      "Vorandia\r\nSysop\nBoard\r\nNotes\n1\r20\n4\r\n1\nbulletins/vdbull.txt\n"
+      "bulletins/vdbull.ans\r\n";
+  for (const std::string& bytes : {crlf, mixed}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const Config c = ParseConfig(bytes);
+    EXPECT_EQ(c.numSystems, 20.0f);
+    EXPECT_EQ(c.numEmpires, 4.0f);
+    EXPECT_EQ(c.colourSwitch, 1);
+    EXPECT_EQ(c.plainName, "bulletins/vdbull.txt");
+    EXPECT_EQ(c.ansiName, "bulletins/vdbull.ans");
+  }
+}
+
 TEST(Config, CommentAfterANumberShiftsTheLaterLines) {
   const Config c =
       ParseConfig(Lines({"a", "b", "c", "d", "1", "20", "4 empires", "1", "bull.txt", "bull.ans"}));

@@ -63,6 +63,79 @@ TEST(ReadLine, SplitsLinesByTheCrRules) {
   }
 }
 
+// Files from boards and editors on other systems: CR LF, a lone CR and a lone LF each end a
+// line; NUL bytes are still dropped and Ctrl-Z still ends the file.
+TEST(ReadLine, AnyLineEndEndsALineOfABoardsFile) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\rtwo", {"one", "two"}},
+      {"A\nB\r\nC\n", {"A", "B", "C"}},
+      {"A\r\n\nB\r\n", {"A", "", "B"}},
+      {"A\n\rB", {"A", "", "B"}},
+      {"A\r\r\nB", {"A", "", "B"}},
+      {"A\n\r\nB\r", {"A", "", "B"}},
+      {"A\0B\r\n\0\n"s, {"AB", ""}},
+      {"A\r\0\nB\r\0\0\nC"s, {"A", "B", "C"}},
+      {"A\r\0B"s, {"A", "B"}},
+      {"A\nB\x1a\nC\n", {"A", "B"}},
+      {"\x1a"
+       "A\n",
+       {}},
+      {"", {}},
+      {"\n", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    TextSource source(c.bytes, "", LineEnds::kAny);
+    EXPECT_EQ(AllLines(source), c.lines);
+  }
+}
+
+// A file all CR LF, all CR or all LF reads with either rules the same, line for line and
+// number for number.
+TEST(TextSource, BoardRulesReadUniformFilesAsTheDosRulesDo) {
+  const std::vector<std::string> files = {
+      "C:\\BBS\r\n25 systems\r\n4,5\r\n\r\n  7  \r\nA\0B\r\nlast", "one\rtwo\r3\r\r",
+      "C:\\BBS\n25 systems\n4,5\n\n  7  \nA\0B\nlast\n"s, "12 apples\r\n&H1F\r\n,\r\nx\x1atail"};
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    for (size_t pick = 0; pick < 3; ++pick) {
+      TextSource dos(bytes, "", LineEnds::kDos);
+      TextSource any(bytes, "", LineEnds::kAny);
+      while (!dos.AtEnd()) {
+        ASSERT_FALSE(any.AtEnd());
+        EXPECT_EQ(any.RestOfLine(), dos.RestOfLine());
+        if (pick == 0) {
+          EXPECT_EQ(any.ReadLine(), dos.ReadLine());
+        } else if (pick == 1) {
+          EXPECT_EQ(any.ReadNumberItem(), dos.ReadNumberItem());
+          EXPECT_EQ(any.LastReadEndedLine(), dos.LastReadEndedLine());
+        } else {
+          EXPECT_EQ(any.ReadLine(), dos.ReadLine());
+          if (dos.AtEnd()) break;
+          EXPECT_EQ(any.ReadNumber(), dos.ReadNumber());
+        }
+      }
+      EXPECT_TRUE(any.AtEnd());
+    }
+  }
+}
+
+TEST(ReadNumber, ABoardsLoneLfEndsTheItemAndItsLine) {
+  TextSource source("1\n2\r\n5\nname\n", "", LineEnds::kAny);
+  EXPECT_EQ(source.ReadNumber(), 1);
+  EXPECT_TRUE(source.LastReadEndedLine());
+  EXPECT_EQ(source.ReadNumber(), 2);
+  EXPECT_EQ(source.ReadNumber(), 5);
+  EXPECT_EQ(source.ReadLine(), "name");
+  EXPECT_TRUE(source.AtEnd());
+}
+
 TEST(ReadLine, AtTheEndIsInputPastEndOfFile) {
   TextSource source("last line", "ReadConfig");
   EXPECT_EQ(source.ReadLine(), "last line");
