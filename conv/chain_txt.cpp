@@ -1,29 +1,18 @@
 #include "conv/chain_txt.h"
 
-#include <algorithm>
-
 #include "platform/failure.h"
 #include "text/text_source.h"
 
 namespace vd {
 
-namespace {
-
-std::string WithoutLineBreaks(std::string line) {
-  std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-  return line;
-}
-
-}  // namespace
-
 ChainLines ReadChainLines(const std::string& bytes) {
-  TextSource source(bytes, "ReadChainLines");
+  TextSource source(bytes, "ReadChainLines", LineEnds::kAny);
   ChainLines chain;
   for (int n = 1; n <= 32; ++n) {
     // The failure names the line that is missing.
     if (source.AtEnd())
       Fail(FailureText::kInputPastEndOfFile, "ReadChainLines, line " + std::to_string(n));
-    chain.lines[static_cast<size_t>(n - 1)] = WithoutLineBreaks(source.ReadLine());
+    chain.lines[static_cast<size_t>(n - 1)] = source.ReadLine();
   }
   return chain;
 }

@@ -11,9 +11,10 @@ struct ChainLines {
   const std::string& Line(int n) const { return lines[static_cast<size_t>(n - 1)]; }
 };
 
-// Reads the first 32 lines of the file's bytes; the rest is never looked at. Every CR and LF
-// left inside a line is dropped, so no CHAIN.TXT value can add a line to DOOR.SYS. Fewer than
-// 32 lines: "Input past end of file".
+// Reads the first 32 lines of the file's bytes; the rest is never looked at. CR LF, a lone CR
+// and a lone LF each end a line, as every door kit reads the file (WWIV 5 on Linux ends its
+// lines with LF and one of them with CR LF), so no line holds a CR or LF that could add a line
+// to DOOR.SYS. Fewer than 32 lines: "Input past end of file".
 ChainLines ReadChainLines(const std::string& bytes);
 
 }  // namespace vd

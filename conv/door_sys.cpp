@@ -20,6 +20,15 @@ float StoreSingle(double value, int chainLine) {
   return stored;
 }
 
+// CHAIN.TXT line 15 is the remote flag: 0 is the sysop at the board's own console. WWIV 5 still
+// writes port 1 on line 21 then, which a door would take for a call on COM1.
+bool LocalLogon(const ChainLines& chain) {
+  const std::string& remote = chain.Line(15);
+  const size_t first = remote.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  return remote.substr(first, remote.find_last_not_of(' ') + 1 - first) == "0";
+}
+
 }  // namespace
 
 std::string PortText(float port) {
@@ -35,10 +44,12 @@ float MinutesLeft(float seconds) {
 }
 
 std::string DoorSysBytes(const ChainLines& chain) {
-  const float port = StoreSingle(ParseNumber(chain.Line(21)), 21);
+  // A local logon has no port, whatever line 21 says.
+  const std::string port =
+      LocalLogon(chain) ? "0" : PortText(StoreSingle(ParseNumber(chain.Line(21)), 21));
   BytesSink door;
   door.Write("COM");
-  door.Write(PortText(port));
+  door.Write(port);
   door.WriteLine(":");
   door.WriteLine(chain.Line(31));
   door.WriteLine(chain.Line(30).substr(0, 1));

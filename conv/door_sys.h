@@ -13,7 +13,8 @@ std::string PortText(float port);
 // The time left in whole minutes, from CHAIN.TXT's seconds: floor(seconds / 60).
 float MinutesLeft(float seconds);
 
-// The 31 lines of DOOR.SYS, each ended by CR LF.
+// The 31 lines of DOOR.SYS, each ended by CR LF. A local logon (CHAIN.TXT line 15, blanks
+// around it removed, is 0) gives COM0: on line 1.
 std::string DoorSysBytes(const ChainLines& chain);
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conv/wwiv_chain.h"
@@ -19,6 +20,7 @@ using test::WithLines;
 using test::WwivChainLines;
 using test::WwivDoorSysLines;
 using Files = std::map<std::string, std::string>;
+using namespace std::string_literals;  // line ends with NUL bytes
 
 const std::string kUsageLog =
     "{clear}{beep}"
@@ -104,9 +106,45 @@ TEST_F(Conversion, DerivedAndCopiedLinesFollowChainTxt) {
       {"graphics yes", {{14, "yes"}}, {{20, "NG"}}},
       {"line 30 empty", {{30, ""}}, {{3, ""}}},
       {"lines after the 32nd", {}, {}, "33\r\nCOM9\r\n\r\n"},
-      {"a bare LF in the real name", {{3, "Jane\nDoe"}}, {{10, "JaneDoe"}}},
-      {"a bare LF and CR in the real name", {{3, "Jane\n\rDoe"}}, {{10, "JaneDoe"}}},
-      {"a bare LF before the data bits", {{30, "\n8N1"}}, {{3, "8"}}},
+      // A lone LF ends a line: the value becomes two lines and every later line moves down.
+      {"a lone LF in the real name",
+       {{3, "Jane\nDoe"}},
+       {{1, "COM38400:"},
+        {2, "8N1"},
+        {3, "3"},
+        {10, "Jane"},
+        {15, "25"},
+        {17, "0"},
+        {18, "1"},
+        {19, " 0 "},
+        {20, "NG"},
+        {21, "80"},
+        {28, "1024"},
+        {29, "4096"}}},
+      // LF then CR are two line ends; line 15 is now the old line 13, 0: a local logon.
+      {"a lone LF and CR in the real name",
+       {{3, "Jane\n\rDoe"}},
+       {{1, "COM0:"},
+        {2, "37"},
+        {3, "4"},
+        {10, "Jane"},
+        {15, "80"},
+        {17, "F"},
+        {18, "1"},
+        {19, " 0 "},
+        {20, "NG"},
+        {21, "03/14/24"},
+        {28, "420"},
+        {29, "12"}}},
+      {"a lone LF before the data bits", {{30, "\n8N1"}}, {{2, "8N1"}, {3, ""}}},
+      {"local logon", {{15, "0"}}, {{1, "COM0:"}}},
+      {"local logon on port 2", {{15, "0"}, {21, "2"}}, {{1, "COM0:"}}},
+      {"local logon with blanks around the flag", {{15, "  0 "}, {21, "10"}}, {{1, "COM0:"}}},
+      {"local logon whatever the port line says", {{15, "0"}, {21, "1E39"}}, {{1, "COM0:"}}},
+      {"remote flag 00 is not a local logon", {{15, "00"}, {21, "2"}}, {{1, "COM2:"}}},
+      {"remote flag empty", {{15, ""}, {21, "2"}}, {{1, "COM2:"}}},
+      {"remote flag 0x", {{15, "0x"}, {21, "2"}}, {{1, "COM2:"}}},
+      {"remote logon on port 10", {{15, "1"}, {21, "10"}}, {{1, "COM10:"}}},
       {"bytes kept as they are", {{3, "J\xe9r\xf4me \x1b[1m"}}, {{10, "J\xe9r\xf4me \x1b[1m"}}},
   };
   for (const Case& c : cases) {
@@ -117,8 +155,34 @@ TEST_F(Conversion, DerivedAndCopiedLinesFollowChainTxt) {
   }
 }
 
-TEST_F(Conversion, ChainWithUnixLineEndsGivesTheSameDoorSys) {
-  EXPECT_EQ(DoorSysFrom(JoinLines(WwivChainLines(), "\n")), CrLf(WwivDoorSysLines()));
+// Whatever mix of CR LF, lone CR and lone LF ends the lines, the lines are the same: all LF,
+// all CR, and each line in turn ended differently from the rest.
+TEST_F(Conversion, EveryLineEndGivesTheSameDoorSys) {
+  const std::vector<std::string> lines = WwivChainLines();
+  std::vector<std::pair<std::string, std::string>> chains = {
+      {"all LF", JoinLines(lines, "\n")},
+      {"all CR", JoinLines(lines, "\r")},
+      {"NUL bytes around the line ends", JoinLines(lines, "\0\r\0\n\0"s)},
+  };
+  for (size_t n = 1; n <= lines.size(); ++n) {
+    for (const std::string odd : {"\n", "\r"}) {
+      std::string mixed;
+      for (size_t i = 0; i < lines.size(); ++i) mixed += lines[i] + (i + 1 == n ? odd : "\r\n");
+      chains.emplace_back(
+          "CR LF but line " + std::to_string(n) + " ends in " + (odd[0] == '\n' ? "LF" : "CR"),
+          mixed);
+      std::string unixLike;
+      for (size_t i = 0; i < lines.size(); ++i) unixLike += lines[i] + (i + 1 == n ? "\r\n" : odd);
+      chains.emplace_back(std::string(odd[0] == '\n' ? "LF" : "CR") + " but line " +
+                              std::to_string(n) + " ends in CR LF",
+                          unixLike);
+    }
+  }
+  for (const auto& [name, chain] : chains) {
+    SCOPED_TRACE(name);
+    Reset();
+    EXPECT_EQ(DoorSysFrom(chain), CrLf(WwivDoorSysLines()));
+  }
 }
 
 TEST_F(Conversion, CommandTailNamesTheFilesByPlainJoining) {

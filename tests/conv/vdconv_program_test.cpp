@@ -58,6 +58,34 @@ TEST_F(VdconvProgram, ConvertsWithUpperCasedPaths) {
   }
 }
 
+// CHAIN.TXT as boards write it (each fixture directory holds one and the DOOR.SYS its lines
+// mean): WWIV 5 on Linux ends its lines with LF and only line 20 with CR LF, WWIV 5 on Windows
+// and 4.x with CR LF; a local logon (line 15 is 0) has no port, whatever line 21 says.
+TEST_F(VdconvProgram, ChainTxtOfRealBoardsGivesTheDoorSysOfItsLines) {
+  const std::string fixtures = std::string(VD_FIXTURE_DIR) + "/chain";
+  const std::vector<std::string> shapes = {
+      "wwiv5-linux-remote",  "wwiv5-linux-local", "wwiv5-linux-port10", "wwiv5-windows-remote",
+      "wwiv5-windows-local", "wwiv4-remote",      "wwiv4-local",        "lone-lf"};
+  for (const std::string& shape : shapes) {
+    SCOPED_TRACE(shape);
+    Files fixture = Snapshot(fixtures + "/" + shape);
+    ASSERT_EQ(fixture.size(), 2u);
+    const std::string door = fixture.at("DOOR.SYS");
+    fixture.erase("DOOR.SYS");
+    const auto& [chainName, chain] = *fixture.begin();
+    std::remove((board / "temp/chain.txt").c_str());
+    std::remove((board / "temp/CHAIN.TXT").c_str());
+    WriteFile(board / ("temp/" + chainName), chain);
+    const ProgramResult result = Run({"temp/", "doors/"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Snapshot(board.Path()),
+              (Files{{"temp/" + chainName, chain}, {"doors/DOOR.SYS", door}}));
+  }
+  // The Linux shape is the caller every other test uses.
+  EXPECT_EQ(ReadFile(fixtures + "/wwiv5-linux-remote/DOOR.SYS"), CrLf(WwivDoorSysLines()));
+}
+
 TEST_F(VdconvProgram, UsageScreenEndsWithStatusTwo) {
   WriteFile(board / "temp/chain.txt", CrLf(WwivChainLines()));
   for (const std::vector<std::string>& args :
