@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (line.action != vd::NightAction::kRun)
       return vd::AnswerNightOption(line, std::cout, std::cerr);
     const auto fs = vd::MakePosixFs();
-    vd::SeededRandom random(line.seed ? *line.seed : vd::ClockSeed());
+    vd::RunRandom random(line.seed ? *line.seed : vd::ClockSeed());
     return vd::RunMaintenance(*fs, console, random, line.commandTail);
   });
 }

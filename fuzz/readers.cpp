@@ -123,7 +123,8 @@ void RunMonth(const std::string& bytes) {
     from = std::min(end + kSeparator.size(), bytes.size());
   }
   RecordingConsole console;
-  BytesRandom random(bytes);
+  BytesRandom draws(bytes);
+  RunRandom random(draws);
   RunMaintenance(fs, console, random, "vd.cfg");
 }
 

@@ -4,12 +4,12 @@
 
 namespace vd {
 
-Run::Run(const Config& config, GameStore& store, Console& console, Random& random)
+Run::Run(const Config& config, GameStore& store, Console& console, RunRandom& random)
     : config(config),
       store(store),
       console(console),
-      random(random),
-      seededRandom(dynamic_cast<SeededRandom*>(&random)),
+      random(random.Draws()),
+      battleSeed(random.BattleSeed()),
       empires(store.OpenTable<Empire>(kEmpireFile)),
       planets(store.OpenTable<Planet>(kPlanetFile)),
       squadrons(store.OpenTable<Squadron>(kSquadronFile)) {

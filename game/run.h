@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,7 @@ struct Arrival {
 // tables, the battle arrays, the calendar values, Conqueror, one working record per record type,
 // the game store, the console and the random source.
 struct Run {
-  Run(const Config& config, GameStore& store, Console& console, Random& random);
+  Run(const Config& config, GameStore& store, Console& console, RunRandom& random);
 
   Config config;
   float squadronSlots = 0;  // NumEmpires x 30
@@ -67,10 +68,12 @@ struct Run {
 
   GameStore& store;
   Console& console;
+  // The draws of the battles fought step by step.
   Random& random;
-  // The same source when it is the run's own generator, whose draws battles take as whole
-  // numbers; null for any other (a test's scripted draws).
-  SeededRandom* seededRandom = nullptr;
+  // The seed of the battles' streams: each battle the whole-number rounds can take draws from
+  // SeededRandom(battleSeed, its slot). None with a test's scripted draws: every battle is
+  // fought step by step from `random`.
+  std::optional<uint32_t> battleSeed;
   RecordTable<Empire>& empires;
   RecordTable<Planet>& planets;
   RecordTable<Squadron>& squadrons;

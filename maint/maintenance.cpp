@@ -42,7 +42,7 @@ void RunPhases(Run& run) {
 
 }  // namespace
 
-int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& commandTail) {
+int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail) {
   GameStore store(fs, ".", nullptr);
   store.Begin();
   console.Clear();

@@ -10,6 +10,6 @@ namespace vd {
 
 // One game month: the whole vdnight run in the current directory, with the configuration
 // named by the command tail. Returns the exit status.
-int RunMaintenance(Fs& fs, Console& console, Random& random, const std::string& commandTail);
+int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail);
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vd {
 
@@ -81,6 +82,27 @@ class SeededRandom final : public Random {
   int next_ = 0;
   int end_ = 0;
   int fill_ = kFirstFill;
+};
+
+// Where a month's draws come from, and the battles' seed. Seeded (every vdnight run): the
+// draws are the generator's own stream, and each battle the whole-number rounds can take draws
+// from its squadron slot's stream of the seed instead. Scripted (a test's fixed draws, the
+// fuzzer's bytes): every draw from the given source, and every battle fought step by step.
+// A run keeps the source of its draws: a seeded RunRandom, or the scripted source, outlives it.
+class RunRandom {
+ public:
+  explicit RunRandom(uint32_t seed) : own_(seed), draws_(&*own_), battleSeed_(seed) {}
+  explicit RunRandom(Random& scripted) : draws_(&scripted) {}
+  RunRandom(const RunRandom&) = delete;
+  RunRandom& operator=(const RunRandom&) = delete;
+
+  Random& Draws() { return *draws_; }
+  std::optional<uint32_t> BattleSeed() const { return battleSeed_; }
+
+ private:
+  std::optional<SeededRandom> own_;
+  Random* draws_;
+  std::optional<uint32_t> battleSeed_;
 };
 
 }  // namespace vd

@@ -16,7 +16,7 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
   RehearsedMonth month;
   month.seed = seed;
   RecordingConsole console;
-  SeededRandom random(seed);
+  RunRandom random(seed);
   try {
     month.status = RunMaintenance(copy.fs, console, random, copy.commandTail);
   } catch (const Failure& failure) {

@@ -25,7 +25,7 @@ Standings RankStandings(Fs& fs, const Config& config, bool all) {
   // The bulletin's own code reads the records through a run that is never committed.
   GameStore store(fs, ".", nullptr);
   RecordingConsole console;
-  SeededRandom random(0);
+  RunRandom random(0);
   Run run(config, store, console, random);
   std::vector<StandingsRow> rows = BuildStandingsTable(run);
   const size_t listed = all || rows.size() < kBulletinRows ? rows.size() : kBulletinRows;

@@ -104,7 +104,7 @@ void Capture(Run& run, std::string_view s) {
 // (turn/battle_rounds.h): the winner, or kUndecided when they do not. The draws are those of
 // the arrival's own stream, so a battle `ahead` fought with the same sides ended alike.
 float FightWholeRounds(Run& run, BattlesAhead* ahead) {
-  if (run.seededRandom == nullptr) return kUndecided;
+  if (!run.battleSeed) return kUndecided;
   combat::BattleTables own;
   const combat::BattleTables* tables = ahead != nullptr ? ahead->Tables() : nullptr;
   if (tables == nullptr) {
@@ -129,7 +129,7 @@ float FightWholeRounds(Run& run, BattlesAhead* ahead) {
     }
     victor = foreseen->victor;
   } else {
-    SeededRandom draws(run.seededRandom->Seed(), static_cast<uint64_t>(run.arrival.slot));
+    SeededRandom draws(*run.battleSeed, static_cast<uint64_t>(run.arrival.slot));
     victor = combat::FightRounds(attacker, defender, *tables, draws);
   }
   for (int c = 1; c <= 6; ++c) {

@@ -40,12 +40,12 @@ bool Same(const combat::WholeSide& whole, const ForeseenBattle::Ships& ships) {
 }  // namespace
 
 BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
-  if (run.seededRandom == nullptr) return;
+  if (!run.battleSeed) return;
   if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, tables_)) {
     return;
   }
   active_ = true;
-  seed_ = run.seededRandom->Seed();
+  seed_ = *run.battleSeed;
   // The systems as the month found them; from here on the workers keep them, and never read
   // the planet table while the walk writes it.
   systems_.resize(kSystemNumbers);

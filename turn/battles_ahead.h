@@ -34,9 +34,9 @@ struct alignas(64) ForeseenBattle {
 // whose ships a whole-number battle cannot take is left to the walk from then on.
 class BattlesAhead {
  public:
-  // Nothing is fought ahead without the run's own generator or with tables the whole-number
-  // battle cannot take. `workers`: threads to fight on; 0 fights each window on the calling
-  // thread when the walk reaches it.
+  // Nothing is fought ahead without the battles' seed (a test's scripted draws) or with tables the
+  // whole-number battle cannot take. `workers`: threads to fight on; 0 fights each window on the
+  // calling thread when the walk reaches it.
   BattlesAhead(const Run& run, int workers);
   ~BattlesAhead();  // waits for the workers and ends them
   BattlesAhead(const BattlesAhead&) = delete;

@@ -30,7 +30,7 @@ Month RunWithSyncFailing(long n) {
   for (const auto& [name, bytes] : test::Snapshot(kFixture + "/before")) fs.AddFile(name, bytes);
   FaultyFs faulty(fs, n, FaultyFs::Mode::kSyncFail, FailureText::kDeviceIoError);
   RecordingConsole console;
-  SeededRandom random(1001);
+  RunRandom random(1001);
   Month month;
   testing::internal::CaptureStderr();
   try {

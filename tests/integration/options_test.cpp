@@ -79,7 +79,7 @@ TEST(VdnightOptions, SeedGivesTheMonthOfThatSeededRandomSource) {
   MemoryFs fs;
   for (const auto& [name, bytes] : galaxy) fs.AddFile(name, bytes);
   RecordingConsole console;
-  SeededRandom random(42);
+  RunRandom random(42);
   ASSERT_EQ(RunMaintenance(fs, console, random, "vorandia.cfg"), 0);
   EXPECT_EQ(files42, fs.Files());
   EXPECT_EQ(out42, console.Text());

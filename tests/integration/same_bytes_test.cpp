@@ -28,7 +28,8 @@ std::map<std::string, std::string> ThreeMonths() {
   for (const auto& [name, bytes] : test::Snapshot(kFixture + "/before")) fs.AddFile(name, bytes);
   RecordingConsole console;
   for (uint32_t month = 1; month <= 3; ++month) {
-    test::Mt19937Random random(1000 + month);
+    test::Mt19937Random draws(1000 + month);
+    RunRandom random(draws);
     RunMaintenance(fs, console, random, "VORANDIA.CFG");
   }
   std::map<std::string, std::string> result = fs.Files();

@@ -263,7 +263,8 @@ class GameRun : public GameBuilder {
     WriteTo(fs);
     store_ = std::make_unique<GameStore>(fs, ".", nullptr);
     store_->Begin();
-    run_ = std::make_unique<Run>(runConfig, *store_, console, random);
+    RunRandom scripted(random);
+    run_ = std::make_unique<Run>(runConfig, *store_, console, scripted);
     return *run_;
   }
   Run& run() { return *run_; }

@@ -14,7 +14,7 @@ namespace vd::test {
 
 // A run over an empty in-memory game directory with a recording console; the battles draw from
 // `random`, which must not be drawn from until it is given a script, or from `source` when
-// Start is given one.
+// Start is given one (a seeded source: the run's own generator and the battles' streams).
 struct RunFixture {
   MemoryFs fs;
   std::unique_ptr<GameStore> store;
@@ -22,14 +22,15 @@ struct RunFixture {
   ScriptedRandom random;
   std::unique_ptr<Run> run;
 
-  Run& Start(float numSystems, float numEmpires, int16_t colour = 1, Random* source = nullptr) {
+  Run& Start(float numSystems, float numEmpires, int16_t colour = 1, RunRandom* source = nullptr) {
     Config config;
     config.numSystems = numSystems;
     config.numEmpires = numEmpires;
     config.colourSwitch = colour;
     store = std::make_unique<GameStore>(fs, ".", nullptr);
     store->Begin();
-    run = std::make_unique<Run>(config, *store, console, source != nullptr ? *source : random);
+    RunRandom scripted(random);
+    run = std::make_unique<Run>(config, *store, console, source != nullptr ? *source : scripted);
     return *run;
   }
 

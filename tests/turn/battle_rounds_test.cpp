@@ -69,7 +69,7 @@ struct Ending {
 constexpr long kSlot = 2;
 
 Ending Fight(const Ships& attacker, const Ships& defender, const std::array<float, 7>* tables,
-             const std::vector<float>* script, Random* source) {
+             const std::vector<float>* script, RunRandom* source) {
   test::TurnFixture game;
   Run& run = game.Start(10, 3, 1, source);
   if (tables != nullptr) {
@@ -131,7 +131,7 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
 
   // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
   // own generator, and ends alike.
-  SeededRandom seeded(seed);
+  RunRandom seeded(seed);
   const Ending fast = Fight(attacker, defender, tables, nullptr, &seeded);
   EXPECT_EQ(fast.owner, stepwise.owner);
   EXPECT_EQ(fast.attacker, stepwise.attacker);
@@ -213,9 +213,10 @@ TEST(BattleRounds, KeepTheOddsOfTheStepByStepBattle) {
     double survivors[2] = {0, 0};
     double survivorSquares[2] = {0, 0};
     for (int i = 0; i < kBattles; ++i) {
-      SeededRandom seeded(static_cast<uint32_t>(i));
-      test::Mt19937Random reference(static_cast<uint32_t>(i) + 100000);
-      Random* sources[2] = {&seeded, &reference};
+      RunRandom seeded(static_cast<uint32_t>(i));
+      test::Mt19937Random referenceDraws(static_cast<uint32_t>(i) + 100000);
+      RunRandom reference(referenceDraws);
+      RunRandom* sources[2] = {&seeded, &reference};
       for (int k = 0; k < 2; ++k) {
         const Ending e = Fight(m.attacker, m.defender, nullptr, nullptr, sources[k]);
         double left = 0;
@@ -271,7 +272,7 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
   }
 
   // A squadron record with a negative count: the step-by-step battle, with the seeded draws.
-  SeededRandom seeded(3);
+  RunRandom seeded(3);
   const Ending ending = Fight({0, -2, 5}, {0, 4, 1}, nullptr, nullptr, &seeded);
   EXPECT_TRUE(ending.owner == 1 || ending.owner == 2);
 }

@@ -24,7 +24,7 @@ constexpr int kSystems = 40;
 // system follow each other within a window and across the windows' edge: captures, repelled
 // attacks, landings that fill a class to 32,767, and systems with a count below zero that only
 // the step-by-step battle takes.
-void CrowdedMonth(TurnFixture& game, Random& source, uint32_t seed) {
+void CrowdedMonth(TurnFixture& game, RunRandom& source, uint32_t seed) {
   constexpr int kEmpires = 600;
   game.Start(kSystems, kEmpires, 1, &source);
   std::mt19937 rng(seed);
@@ -94,7 +94,7 @@ TEST(BattlesAhead, MonthComesOutAsWhenEveryBattleIsFoughtWhereItArrives) {
   for (const uint32_t seed : {1u}) {
     SCOPED_TRACE(seed);
     TurnFixture inPlace;
-    SeededRandom inPlaceDraws(seed);
+    RunRandom inPlaceDraws(seed);
     CrowdedMonth(inPlace, inPlaceDraws, seed);
     Walk(*inPlace.run, nullptr);
     const Month expected = Ended(inPlace);
@@ -103,7 +103,7 @@ TEST(BattlesAhead, MonthComesOutAsWhenEveryBattleIsFoughtWhereItArrives) {
     for (const int workers : {0, 3}) {
       SCOPED_TRACE(workers);
       TurnFixture game;
-      SeededRandom draws(seed);
+      RunRandom draws(seed);
       CrowdedMonth(game, draws, seed);
       BattlesAhead ahead(*game.run, workers);
       Walk(*game.run, &ahead);
@@ -112,7 +112,7 @@ TEST(BattlesAhead, MonthComesOutAsWhenEveryBattleIsFoughtWhereItArrives) {
     }
 
     TurnFixture moved;
-    SeededRandom movedDraws(seed);
+    RunRandom movedDraws(seed);
     CrowdedMonth(moved, movedDraws, seed);
     MoveSquadrons(*moved.run, 8);
     ExpectSameMonth(Ended(moved), expected);
@@ -129,7 +129,7 @@ TEST(BattlesAhead, SidesTheWorkersDidNotForeseeAreFoughtWhereTheyArrive) {
     game.Put(5, planet);
   };
   TurnFixture changed;
-  SeededRandom changedDraws(3);
+  RunRandom changedDraws(3);
   CrowdedMonth(changed, changedDraws, 3);
   change(changed);
   BattlesAhead fresh(*changed.run, 2);
@@ -137,7 +137,7 @@ TEST(BattlesAhead, SidesTheWorkersDidNotForeseeAreFoughtWhereTheyArrive) {
   const Month expected = Ended(changed);
 
   TurnFixture game;
-  SeededRandom draws(3);
+  RunRandom draws(3);
   CrowdedMonth(game, draws, 3);
   BattlesAhead ahead(*game.run, 2);
   ahead.Prepare(1);
