@@ -14,8 +14,9 @@ bool CheckResult::WouldStop() const {
                      [](const Finding& f) { return f.severity == Finding::Severity::kStop; });
 }
 
-CheckResult CheckGame(GameCopy& copy, uint32_t seed) {
+CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
   CheckResult result;
+  if (progress != nullptr) progress->Step("checking the records");
   {
     const GameDir game = LoadGame(copy);
     CheckConfig(game, result);
@@ -26,17 +27,19 @@ CheckResult CheckGame(GameCopy& copy, uint32_t seed) {
         {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, kInterruptedRunNote});
   }
   // What stops the run is what stops it when it runs: the month, on the copy.
-  const Rehearsal rehearsal = Rehearse(copy, 1, seed);
+  const Rehearsal rehearsal = Rehearse(copy, 1, seed, progress);
   if (rehearsal.status != 0) {
     result.findings.push_back({Finding::Severity::kStop, "", rehearsal.months.back().failureLine});
   }
   return result;
 }
 
-int Check(const ToolCommand& command, std::ostream& out, std::ostream&) {
+int Check(const ToolCommand& command, std::ostream& out, std::ostream&, ProgressLine& progress) {
   const auto disk = MakePosixFs();
+  progress.Step("reading the game");
   GameCopy copy = CopyGame(*disk, command.dir, command.config);
-  const CheckResult result = CheckGame(copy, ClockSeed());
+  const CheckResult result = CheckGame(copy, ClockSeed(), &progress);
+  progress.Finish();
   if (!result.summary.empty()) out << result.summary << "\n";
   long stops = 0;
   long warnings = 0;

@@ -8,6 +8,7 @@
 #include "tool/arguments.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
+#include "tool/progress.h"
 
 namespace vd {
 
@@ -28,13 +29,13 @@ struct CheckResult {
 
 // The warnings from the game's records and configuration, then the month rehearsed on the copy
 // with the random source seeded `seed`: its failure, if any, is the one stop.
-CheckResult CheckGame(GameCopy& copy, uint32_t seed);
+CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress = nullptr);
 
 // The warning parts: the configuration file, and the records it sizes.
 void CheckConfig(const GameDir& game, CheckResult& result);
 void CheckRecords(const GameDir& game, CheckResult& result);
 
 // vdtool check: one line a finding; 0 when the run would complete, 1 when it would stop.
-int Check(const ToolCommand& command, std::ostream& out, std::ostream& err);
+int Check(const ToolCommand& command, std::ostream& out, std::ostream& err, ProgressLine& progress);
 
 }  // namespace vd

@@ -36,11 +36,25 @@ std::string JsonText(std::string_view bytes) { return JsonString(Cp437ToUtf8(Tri
 
 std::string TerminalText(std::string_view bytes) {
   std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += IsControl(b) ? std::string(1, '?') : Utf8(Cp437Character(b));
-  }
+  AppendTerminalText(bytes, out);
   return out;
+}
+
+void AppendTerminalText(std::string_view bytes, std::string& out) {
+  for (size_t i = 0; i < bytes.size();) {
+    // Printable ASCII, most of every line, passes in one piece.
+    size_t end = i;
+    while (end < bytes.size() && bytes[end] >= 32 && bytes[end] < 127) ++end;
+    out.append(bytes.substr(i, end - i));
+    if (end == bytes.size()) break;
+    const auto b = static_cast<unsigned char>(bytes[end]);
+    if (IsControl(b)) {
+      out += '?';
+    } else {
+      out += Utf8(Cp437Character(b));
+    }
+    i = end + 1;
+  }
 }
 
 size_t DisplayWidth(std::string_view utf8) {

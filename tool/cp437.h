@@ -20,6 +20,8 @@ std::string JsonText(std::string_view bytes);
 // A line of output the game printed or stored (a console line, a news line), whole: code page
 // 437 shown as UTF-8, every control byte as '?'.
 std::string TerminalText(std::string_view bytes);
+// The same, added to the end of `out`.
+void AppendTerminalText(std::string_view bytes, std::string& out);
 
 // Bytes as a terminal column count: one per UTF-8 character other than NUL and DEL.
 size_t DisplayWidth(std::string_view utf8);

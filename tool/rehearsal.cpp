@@ -42,25 +42,33 @@ Config RankingConfig(const GameDir& game) {
 
 }  // namespace
 
-Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed) {
+Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* progress) {
   Rehearsal rehearsal;
   rehearsal.before = LoadGame(copy).empires;
   for (int k = 0; k < months; ++k) {
+    if (progress != nullptr) {
+      progress->Step("rehearsing month " + std::to_string(k + 1) + " of " + std::to_string(months));
+    }
     rehearsal.months.push_back(RunMonth(copy, seed + static_cast<uint32_t>(k)));
     rehearsal.status = rehearsal.months.back().status;
     if (rehearsal.status != kExitSuccess) break;
   }
+  if (progress != nullptr) progress->Step("ranking the standings");
   const GameDir after = LoadGame(copy);
   rehearsal.after = after.empires;
   rehearsal.standings = RankStandings(copy.fs, RankingConfig(after), false);
   return rehearsal;
 }
 
-int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream&) {
+int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream&,
+                    ProgressLine& progress) {
   const auto disk = MakePosixFs();
+  progress.Step("reading the game");
   GameCopy copy = CopyGame(*disk, command.dir, command.config);
   const uint32_t seed = command.rehearseSeed ? *command.rehearseSeed : ClockSeed();
-  const Rehearsal rehearsal = Rehearse(copy, command.months, seed);
+  const Rehearsal rehearsal = Rehearse(copy, command.months, seed, &progress);
+  // The report goes to the terminal the progress line was on.
+  progress.Finish();
   if (command.json) {
     PrintRehearsalJson(copy, rehearsal, out);
   } else {

@@ -9,6 +9,7 @@
 #include "game/records.h"
 #include "tool/arguments.h"
 #include "tool/game_copy.h"
+#include "tool/progress.h"
 #include "tool/standings.h"
 
 namespace vd {
@@ -34,12 +35,14 @@ struct Rehearsal {
 
 // Runs `months` months of exactly the code vdnight runs on `copy`, month k with the random
 // source seeded `seed` + k - 1, as `vdnight --seed` would. Stops after a month that fails.
-Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed);
+// Each month is a step of `progress`, when given.
+Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* progress = nullptr);
 
 void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
 void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
 
 // vdtool rehearse: the report, and the exit status vdnight would give.
-int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream& err);
+int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream& err,
+                    ProgressLine& progress);
 
 }  // namespace vd

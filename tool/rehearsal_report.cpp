@@ -14,24 +14,26 @@ namespace vd {
 
 namespace {
 
-// The lines of a console text ("\n" ends) or a news file (CR LF ends), as the terminal shows them.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(TerminalText(line));
-    at = end + 1;
-  }
-  return lines;
-}
-
+// The lines of a console text ("\n" ends) or a news file (CR LF ends), as the terminal shows
+// them, each indented; a busy month's are a million lines, so they go out in large pieces.
 void PrintLines(const char* heading, const std::string& text, std::ostream& out) {
   out << "  " << heading << ":\n";
-  for (const std::string& line : Lines(text)) out << "    " << line << "\n";
+  std::string piece;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    piece += "    ";
+    AppendTerminalText(line, piece);
+    piece += '\n';
+    if (piece.size() >= 1 << 16) {
+      out << piece;
+      piece.clear();
+    }
+    at = end + 1;
+  }
+  out << piece;
 }
 
 std::string MonthHeading(const RehearsedMonth& month, size_t k) {

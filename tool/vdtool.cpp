@@ -10,6 +10,7 @@
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/new_game.h"
+#include "tool/progress.h"
 #include "tool/rehearsal.h"
 #include "tool/show.h"
 #include "tool/standings.h"
@@ -65,9 +66,13 @@ Relative FILE and CONFIG names are taken from the current directory; the bulleti
 inside the configuration from DIR, where vdnight runs. Exit status 2: bad arguments.
 )";
 
-int New(ToolCommand command, std::ostream& out) {
+int New(ToolCommand command, std::ostream& out, ProgressLine& progress) {
   if (!command.seedGiven) command.game.seed = ClockSeed();
-  CreateGame(command.dir, MakeNewGame(command.game));
+  progress.Step("making the galaxy");
+  const GameFiles files = MakeNewGame(command.game);
+  progress.Step("writing the files");
+  CreateGame(command.dir, files);
+  progress.Finish();
   out << "New galaxy in " << command.dir << ": " << command.game.systems << " systems, "
       << command.game.empires << " empire slots, " << command.game.players << " players, seed "
       << command.game.seed << "\n"
@@ -79,6 +84,12 @@ int New(ToolCommand command, std::ostream& out) {
 }  // namespace
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ProgressLine silent;
+  return RunTool(args, out, err, silent);
+}
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            ProgressLine& progress) {
   ToolCommand command;
   try {
     command = ParseArguments(args);
@@ -95,28 +106,34 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "vdtool " << kProgramVersion << "\n";
         return kExitSuccess;
       case ToolAction::kNew:
-        return New(command, out);
+        return New(command, out, progress);
       case ToolAction::kShow:
         return Show(command, out, err);
       case ToolAction::kCheck:
-        return Check(command, out, err);
+        return Check(command, out, err, progress);
       case ToolAction::kRehearse:
-        return RehearseCommand(command, out, err);
+        return RehearseCommand(command, out, err, progress);
       case ToolAction::kStandings:
         return StandingsCommand(command, out, err);
     }
   } catch (const Failure& failure) {
+    progress.Finish();
     err << "vdtool: " << failure.Text();
     if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
     err << "\n";
   } catch (const std::bad_alloc&) {
+    progress.Finish();
     err << "vdtool: " << FailureTextOf(FailureText::kOutOfMemory) << "\n";
   } catch (const std::exception& e) {
+    progress.Finish();
     err << "vdtool: " << e.what() << "\n";
   }
   return kExitFailure;
 }
 
-int RunTool(const std::vector<std::string>& args) { return RunTool(args, std::cout, std::cerr); }
+int RunTool(const std::vector<std::string>& args) {
+  const std::unique_ptr<ProgressLine> progress = ProgressOnStandardError();
+  return RunTool(args, std::cout, std::cerr, *progress);
+}
 
 }  // namespace vd

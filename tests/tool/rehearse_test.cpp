@@ -8,6 +8,7 @@
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/code_page_437.h"
+#include "tool/cp437.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/rehearsal.h"
@@ -147,6 +148,28 @@ TEST(Rehearse, ReportIsExact) {
                             "2  Blue                 1      1            40   1240  active\n"
                             "\n"
                             "vdnight would complete the run: exit status 0\n");
+}
+
+// The report's lines as a terminal shows them: code page 437 as UTF-8, every control byte
+// (ESC, NUL, DEL, a lone CR) as '?', printable ASCII as it is, at either end of a line.
+TEST(Rehearse, LinesShowCodePage437AndControlsAsQuestionMarks) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"\x1b[2Jgone", "?[2Jgone"},
+      {std::string("a\0b\x7f", 4), "a?b?"},
+      {"caf\x82", "caf\xc3\xa9"},
+      {"\xb0\xdb x \r", "\xe2\x96\x91\xe2\x96\x88 x ?"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TerminalText(c.bytes), c.shown) << c.bytes;
+    std::string out = "> ";
+    AppendTerminalText(c.bytes, out);
+    EXPECT_EQ(out, "> " + c.shown);
+  }
 }
 
 TEST(Rehearse, AFailureIsTheLineAndStatusOfVdnight) {

@@ -1,0 +1,53 @@
+#include "tool/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace vd {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Written(std::FILE* file) {
+  std::fflush(file);
+  std::string bytes;
+  std::rewind(file);
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// Past its delay, the line names the latest step and the seconds so far, rewritten in place,
+// and Finish erases it; before its delay nothing is written at all.
+TEST(ProgressLine, ShowsTheStepOnlyOnceTheWorkTakesLongerThanItsDelay) {
+  std::FILE* shown = std::tmpfile();
+  ASSERT_NE(shown, nullptr);
+  {
+    TerminalProgressLine progress(shown, 0ms);
+    progress.Step("reading the game");
+    progress.Step("rehearsing month 1 of 2");
+    for (int i = 0; i < 200 && Written(shown).empty(); ++i) std::this_thread::sleep_for(10ms);
+    progress.Finish();
+    progress.Step("too late");
+  }
+  const std::string bytes = Written(shown);
+  EXPECT_EQ(bytes.rfind("\rvdtool: rehearsing month 1 of 2 (0 s)\x1b[K", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\r\x1b[K");
+  EXPECT_EQ(bytes.find("too late"), std::string::npos);
+  std::fclose(shown);
+
+  std::FILE* quiet = std::tmpfile();
+  ASSERT_NE(quiet, nullptr);
+  {
+    TerminalProgressLine progress(quiet, 1h);
+    progress.Step("making the galaxy");
+  }
+  EXPECT_EQ(Written(quiet), "");
+  std::fclose(quiet);
+}
+
+}  // namespace
+}  // namespace vd
