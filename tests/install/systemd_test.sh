@@ -31,3 +31,18 @@ out=$(systemd-analyze verify --man=no "$units/vdnight@.service" "$units/vdnight@
 # into /bbs/doors/vorandia, where %I would lose the leading slash.
 grep -qx 'WorkingDirectory=%f' "$units/vdnight@.service" || fail "no WorkingDirectory=%f"
 grep -qx 'Persistent=true' "$units/vdnight@.timer" || fail "timer not persistent"
+
+# The hardening an admin expects stays in place.
+for line in ProtectSystem=strict ProtectHome=read-only 'ReadWritePaths=%f' PrivateTmp=yes \
+    PrivateDevices=yes NoNewPrivileges=yes SystemCallFilter=@system-service UMask=0002; do
+  grep -qx "$line" "$units/vdnight@.service" || fail "no $line"
+done
+
+# The optional publishing step, switched on as its comment says, verifies too.
+sed -e 's|^#ExecStartPost=|ExecStartPost=|' -e 's|^ReadWritePaths=%f$|&\nReadWritePaths=/var/www/html|' \
+  "$units/vdnight@.service" >"$units/vdnight@publish.service"
+grep -q '^ExecStartPost=/bin/sh -c .*vorandia.html.new && mv ' "$units/vdnight@publish.service" ||
+  fail "no publishing step to switch on"
+out=$(systemd-analyze verify --man=no "$units/vdnight@publish.service" 2>&1) ||
+  fail "verify with the publishing step failed: $out"
+[ -z "$out" ] || fail "verify with the publishing step warns: $out"
