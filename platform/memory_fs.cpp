@@ -7,14 +7,14 @@
 
 namespace vd {
 
-namespace {
-
-std::string Normal(const std::string& path) {
+std::string NormalPath(const std::string& path) {
   std::string p = path;
   while (p.rfind("./", 0) == 0) p = p.substr(2);
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p.empty() ? "." : p;
 }
+
+namespace {
 
 class MemoryLock : public DirectoryLock {
  public:
@@ -31,28 +31,28 @@ class MemoryLock : public DirectoryLock {
 
 MemoryFs::MemoryFs() : directories_{".", "/"}, locks_(std::make_shared<std::set<std::string>>()) {}
 
-void MemoryFs::AddDirectory(const std::string& dir) { directories_.insert(Normal(dir)); }
+void MemoryFs::AddDirectory(const std::string& dir) { directories_.insert(NormalPath(dir)); }
 
 void MemoryFs::AddFile(const std::string& path, const std::string& bytes) {
-  files_[Normal(path)] = bytes;
+  files_[NormalPath(path)] = bytes;
 }
 
 void MemoryFs::SetReadOnly(const std::string& path, bool readOnly) {
   if (readOnly) {
-    readOnly_.insert(Normal(path));
+    readOnly_.insert(NormalPath(path));
   } else {
-    readOnly_.erase(Normal(path));
+    readOnly_.erase(NormalPath(path));
   }
 }
 
 EntryKind MemoryFs::Kind(const std::string& path) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   if (directories_.count(p) != 0) return EntryKind::kDirectory;
   return files_.count(p) != 0 ? EntryKind::kFile : EntryKind::kMissing;
 }
 
 std::vector<std::string> MemoryFs::List(const std::string& dir) {
-  const std::string d = Normal(dir);
+  const std::string d = NormalPath(dir);
   if (directories_.count(d) == 0) Fail(FailureText::kPathNotFound, dir);
   std::vector<std::string> names;
   auto add = [&](const std::string& path) {
@@ -64,7 +64,7 @@ std::vector<std::string> MemoryFs::List(const std::string& dir) {
 }
 
 const std::string& MemoryFs::Bytes(const std::string& path) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   const auto found = files_.find(p);
   if (found != files_.end()) return found->second;
   RequireDirectoryOf(p);
@@ -106,21 +106,21 @@ void MemoryFs::RequireDirectoryOf(const std::string& path) {
 }
 
 void MemoryFs::Write(const std::string& path, const std::string& bytes) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   RequireDirectoryOf(p);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   files_[p] = bytes;
 }
 
 void MemoryFs::Append(const std::string& path, const std::string& bytes) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   RequireDirectoryOf(p);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
   files_[p] += bytes;
 }
 
 void MemoryFs::WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   const auto found = files_.find(p);
   if (found == files_.end()) Fail(FailureText::kFileNotFound, path);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
@@ -130,7 +130,7 @@ void MemoryFs::WriteAt(const std::string& path, uint64_t offset, std::string_vie
 }
 
 void MemoryFs::Truncate(const std::string& path, uint64_t length) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   const auto found = files_.find(p);
   if (found == files_.end()) Fail(FailureText::kFileNotFound, path);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
@@ -140,15 +140,15 @@ void MemoryFs::Truncate(const std::string& path, uint64_t length) {
 std::string MemoryFs::CreationTarget(const std::string& path) { return path; }
 
 void MemoryFs::Remove(const std::string& path) {
-  const std::string p = Normal(path);
+  const std::string p = NormalPath(path);
   if (files_.count(p) == 0) Fail(FailureText::kFileNotFound, path);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPathFileAccessError, path);
   files_.erase(p);
 }
 
 void MemoryFs::Rename(const std::string& from, const std::string& to) {
-  const std::string f = Normal(from);
-  const std::string t = Normal(to);
+  const std::string f = NormalPath(from);
+  const std::string t = NormalPath(to);
   if (files_.count(f) == 0) Fail(FailureText::kFileNotFound, from);
   RequireDirectoryOf(t);
   files_[t] = files_[f];
@@ -156,14 +156,14 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
 }
 
 void MemoryFs::MakeDirectory(const std::string& dir) {
-  const std::string d = Normal(dir);
+  const std::string d = NormalPath(dir);
   RequireDirectoryOf(d);
   if (Kind(d) != EntryKind::kMissing) Fail(FailureText::kPathFileAccessError, dir);
   directories_.insert(d);
 }
 
 void MemoryFs::RemoveDirectory(const std::string& dir) {
-  const std::string d = Normal(dir);
+  const std::string d = NormalPath(dir);
   if (directories_.count(d) == 0) Fail(FailureText::kPathNotFound, dir);
   if (!List(d).empty()) Fail(FailureText::kPathFileAccessError, dir);
   directories_.erase(d);
@@ -174,174 +174,9 @@ void MemoryFs::Sync(const std::string& path) {
 }
 
 std::unique_ptr<DirectoryLock> MemoryFs::LockDirectory(const std::string& dir) {
-  const std::string d = Normal(dir);
+  const std::string d = NormalPath(dir);
   if (!locks_->insert(d).second) Fail(FailureText::kPermissionDenied, "game directory in use");
   return std::make_unique<MemoryLock>(locks_, d);
-}
-
-FaultyFs::FaultyFs(Fs& inner, long failAt, Mode mode, FailureText text)
-    : inner_(inner), failAt_(failAt), mode_(mode), text_(text) {}
-
-void FaultyFs::CheckStopped() const {
-  if (stopped_) throw SimulatedCrash{};
-}
-
-void FaultyFs::CountStep() {
-  CheckStopped();
-  if (++changes_ != failAt_) return;
-  if (mode_ == Mode::kStop || mode_ == Mode::kPowerLoss) {
-    stopped_ = true;
-    throw SimulatedCrash{};
-  }
-  Fail(text_, "injected fault");
-}
-
-void FaultyFs::CountChange() {
-  if (mode_ == Mode::kSyncFail) {
-    CheckStopped();
-    return;
-  }
-  CountStep();
-}
-
-void FaultyFs::Track(const std::string& path) {
-  if (!Tracking()) return;
-  const std::string p = Normal(path);
-  if (durable_.count(p) != 0) return;
-  Durable before;
-  before.entry = inner_.Kind(p) == EntryKind::kFile;
-  if (before.entry) before.bytes = inner_.Read(p);
-  durable_.emplace(p, std::move(before));
-}
-
-std::vector<std::string> FaultyFs::Unsynced() const {
-  std::vector<std::string> paths;
-  for (const auto& [path, durable] : durable_) {
-    const bool exists = inner_.Kind(path) == EntryKind::kFile;
-    if (exists != durable.entry || (exists && inner_.Read(path) != durable.bytes)) {
-      paths.push_back(path);
-    }
-  }
-  return paths;
-}
-
-void FaultyFs::PowerCut(Fs& target, unsigned long lost) const {
-  const std::vector<std::string> paths = Unsynced();
-  for (size_t i = 0; i < paths.size(); ++i) {
-    if ((lost >> i & 1u) == 0) continue;
-    const Durable& durable = durable_.at(paths[i]);
-    if (durable.entry) {
-      target.Write(paths[i], durable.bytes);
-    } else if (target.Kind(paths[i]) == EntryKind::kFile) {
-      target.Remove(paths[i]);
-    }
-  }
-}
-
-EntryKind FaultyFs::Kind(const std::string& path) {
-  CheckStopped();
-  return inner_.Kind(path);
-}
-
-std::vector<std::string> FaultyFs::List(const std::string& dir) {
-  CheckStopped();
-  return inner_.List(dir);
-}
-
-std::string FaultyFs::Read(const std::string& path) {
-  CheckStopped();
-  return inner_.Read(path);
-}
-
-uint64_t FaultyFs::Size(const std::string& path) {
-  CheckStopped();
-  return inner_.Size(path);
-}
-
-std::string FaultyFs::ReadAt(const std::string& path, uint64_t offset, size_t length) {
-  CheckStopped();
-  return inner_.ReadAt(path, offset, length);
-}
-
-void FaultyFs::Write(const std::string& path, const std::string& bytes) {
-  CountChange();
-  Track(path);
-  inner_.Write(path, bytes);
-}
-
-void FaultyFs::Append(const std::string& path, const std::string& bytes) {
-  CountChange();
-  Track(path);
-  inner_.Append(path, bytes);
-}
-
-void FaultyFs::WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
-  CountChange();
-  Track(path);
-  inner_.WriteAt(path, offset, bytes);
-}
-
-void FaultyFs::Truncate(const std::string& path, uint64_t length) {
-  CountChange();
-  Track(path);
-  inner_.Truncate(path, length);
-}
-
-std::string FaultyFs::CreationTarget(const std::string& path) {
-  CheckStopped();
-  return inner_.CreationTarget(path);
-}
-
-void FaultyFs::Remove(const std::string& path) {
-  CountChange();
-  Track(path);
-  inner_.Remove(path);
-}
-
-void FaultyFs::Rename(const std::string& from, const std::string& to) {
-  CountChange();
-  Track(from);
-  Track(to);
-  inner_.Rename(from, to);
-}
-
-void FaultyFs::MakeDirectory(const std::string& dir) {
-  CountChange();
-  inner_.MakeDirectory(dir);
-}
-
-void FaultyFs::RemoveDirectory(const std::string& dir) {
-  CountChange();
-  inner_.RemoveDirectory(dir);
-}
-
-void FaultyFs::Sync(const std::string& path) {
-  if (mode_ == Mode::kPowerLoss) CountStep();
-  if (mode_ == Mode::kSyncFail) {
-    CheckStopped();
-    if (++syncs_ == failAt_) Fail(text_, "injected fault");
-  }
-  CheckStopped();
-  inner_.Sync(path);
-  if (!Tracking()) return;
-  const std::string p = Normal(path);
-  if (inner_.Kind(p) == EntryKind::kDirectory) {
-    // The directory's entries become durable; a file that was never synced is there, empty.
-    for (auto& [file, durable] : durable_) {
-      if (DirectoryOf(file) != p) continue;
-      const bool exists = inner_.Kind(file) == EntryKind::kFile;
-      if (!exists) durable.bytes.clear();
-      durable.entry = exists;
-    }
-  } else {
-    const auto found = durable_.find(p);
-    if (found != durable_.end()) found->second.bytes = inner_.Read(p);
-  }
-}
-
-std::unique_ptr<DirectoryLock> FaultyFs::LockDirectory(const std::string& dir) {
-  CheckStopped();
-  return inner_.LockDirectory(dir);
 }
 
 }  // namespace vd

@@ -10,6 +10,8 @@
 #include "conv/wwiv_chain.h"
 #include "platform/console.h"
 #include "platform/failure.h"
+#include "platform/faulty_fs.h"
+#include "platform/fs_wrapper.h"
 #include "platform/memory_fs.h"
 
 namespace vd {
@@ -274,14 +276,11 @@ TEST_F(Conversion, FailureLeavesNeitherDoorSysNorTemporaryFile) {
 }
 
 // Records the operations that decide what survives a crash, and passes everything on.
-class SyncLog : public Fs {
+class SyncLog : public FsWrapper {
  public:
-  explicit SyncLog(Fs& inner) : inner_(inner) {}
+  explicit SyncLog(Fs& inner) : FsWrapper(inner), inner_(inner) {}
   std::vector<std::string> log;
 
-  EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
-  std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
-  std::string Read(const std::string& path) override { return inner_.Read(path); }
   void Write(const std::string& path, const std::string& bytes) override {
     log.push_back("write " + path);
     inner_.Write(path, bytes);
@@ -289,6 +288,18 @@ class SyncLog : public Fs {
   void Append(const std::string& path, const std::string& bytes) override {
     log.push_back("append " + path);
     inner_.Append(path, bytes);
+  }
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    log.push_back("write at " + path);
+    inner_.WriteAt(path, offset, bytes);
+  }
+  void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
+    log.push_back("write pieces " + path);
+    inner_.WriteAtEach(path, pieces);
+  }
+  void Truncate(const std::string& path, uint64_t length) override {
+    log.push_back("truncate " + path);
+    inner_.Truncate(path, length);
   }
   void Remove(const std::string& path) override {
     log.push_back("remove " + path);
@@ -309,9 +320,6 @@ class SyncLog : public Fs {
   void RemoveDirectory(const std::string& dir) override {
     log.push_back("rmdir " + dir);
     inner_.RemoveDirectory(dir);
-  }
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
-    return inner_.LockDirectory(dir);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/store.h"
+#include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
 
 namespace vd {

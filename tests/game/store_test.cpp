@@ -12,6 +12,7 @@
 
 #include "game/records.h"
 #include "platform/failure.h"
+#include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
 #include "support/test_support.h"
 

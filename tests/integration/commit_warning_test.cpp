@@ -7,6 +7,7 @@
 
 #include "maint/maintenance.h"
 #include "platform/console.h"
+#include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
 #include "platform/random.h"
 #include "support/test_support.h"

@@ -7,6 +7,7 @@
 
 #include "game/config.h"
 #include "game/records.h"
+#include "platform/fs_wrapper.h"
 #include "platform/memory_fs.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
@@ -457,14 +458,11 @@ TEST(NewGame, VdnightResolvesAFilledMonth) {
 }
 
 // A file system that logs every call that changes or flushes something, and fails the n-th.
-class LoggingFs : public Fs {
+class LoggingFs : public FsWrapper {
  public:
-  LoggingFs(Fs& inner, size_t failAt) : inner_(inner), failAt_(failAt) {}
+  LoggingFs(Fs& inner, size_t failAt) : FsWrapper(inner), inner_(inner), failAt_(failAt) {}
   std::vector<std::string> log;
 
-  EntryKind Kind(const std::string& path) override { return inner_.Kind(path); }
-  std::vector<std::string> List(const std::string& dir) override { return inner_.List(dir); }
-  std::string Read(const std::string& path) override { return inner_.Read(path); }
   void Write(const std::string& path, const std::string& bytes) override {
     Step("write " + path);
     inner_.Write(path, bytes);
@@ -472,6 +470,18 @@ class LoggingFs : public Fs {
   void Append(const std::string& path, const std::string& bytes) override {
     Step("append " + path);
     inner_.Append(path, bytes);
+  }
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    Step("write at " + path);
+    inner_.WriteAt(path, offset, bytes);
+  }
+  void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
+    Step("write pieces " + path);
+    inner_.WriteAtEach(path, pieces);
+  }
+  void Truncate(const std::string& path, uint64_t length) override {
+    Step("truncate " + path);
+    inner_.Truncate(path, length);
   }
   void Remove(const std::string& path) override {
     Step("remove " + path);
@@ -492,9 +502,6 @@ class LoggingFs : public Fs {
   void Sync(const std::string& path) override {
     Step("sync " + path);
     inner_.Sync(path);
-  }
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
-    return inner_.LockDirectory(dir);
   }
 
  private:
