@@ -10,11 +10,21 @@ namespace vd {
 
 namespace {
 
-constexpr std::string_view kMagic = "VDNIGHT JOURNAL 2\n";
-// Journals of the earlier layout: whole originals, one checksum at the end.
+// The layout written: the ranges layout with a seal. The header is the magic, the total
+// length, the header's checksum and the seal (zeros until the whole journal is on the disk);
+// the checksum at the end covers everything before it but the seal. (Its number is 4, not 3:
+// no single flipped bit turns one layout's magic into another's.)
+constexpr std::string_view kMagic = "VDNIGHT JOURNAL 4\n";
+// Journals of the earlier layouts, still rolled back: the ranges layout without a seal (as the
+// previous version wrote it, synced whole before any game file changed), and whole originals
+// with one checksum at the end.
+constexpr std::string_view kMagicRanges = "VDNIGHT JOURNAL 2\n";
 constexpr std::string_view kMagicWhole = "VDNIGHT JOURNAL 1\n";
 constexpr std::string_view kEnd = "END";
-constexpr size_t kHeader = kMagic.size() + 8 + 8;  // magic, total length, header checksum
+constexpr size_t kSealAt = kMagic.size() + 8 + 8;  // after magic, total length, header checksum
+constexpr size_t kHeader = kSealAt + 8;
+constexpr size_t kRangesHeader = kMagicRanges.size() + 8 + 8;
+constexpr std::string_view kSealTag = "sealed: the journal is whole on the disk";
 constexpr size_t kPiece = 1 << 20;
 
 void PutU64(std::string& out, uint64_t v) {
@@ -74,8 +84,9 @@ class Checksum {
 class Emitter {
  public:
   explicit Emitter(const std::function<void(std::string_view)>& emit) : emit_(emit) {}
-  void Add(std::string_view bytes) {
-    sum_.Add(bytes);
+  // `summed`: the bytes count in the checksum (all but the seal's place).
+  void Add(std::string_view bytes, bool summed = true) {
+    if (summed) sum_.Add(bytes);
     if (buffer_.size() + bytes.size() > kPiece) Flush();
     if (bytes.size() >= kPiece) {
       emit_(bytes);
@@ -104,6 +115,22 @@ uint64_t HeaderSum(std::string_view magicAndLength) {
   Checksum sum;
   sum.Add(magicAndLength);
   return sum.Value();
+}
+
+// The seal of a journal whose header begins with `head` (magic, length, header checksum): it
+// depends on nothing else, so a body damaged after the seal was written is still known for a
+// sealed journal's.
+uint64_t SealValue(std::string_view head) {
+  Checksum sum;
+  sum.Add(kSealTag);
+  sum.Add(head);
+  return sum.Value();
+}
+
+std::string U64Bytes(uint64_t v) {
+  std::string b;
+  PutU64(b, v);
+  return b;
 }
 
 // Reads the entries of a whole-original journal; false when it is not complete.
@@ -167,6 +194,88 @@ void EmitSpan(Emitter& out, const std::string& path, const JournalSpan& span,
   }
 }
 
+// The entries of a ranges journal whose checksums hold, from `at` to its "END".
+JournalState ReadRanges(const std::string& bytes, size_t at,
+                        std::map<std::string, JournalEntry>& entries) {
+  const size_t body = bytes.size() - 8;
+  const size_t end = body - kEnd.size();
+  auto get = [&](uint64_t& v) {
+    if (at + 8 > end) return false;
+    v = U64At(bytes.data() + at);
+    at += 8;
+    return true;
+  };
+  auto text = [&](std::string& out) {
+    uint64_t n;
+    if (!get(n) || n > end - at) return false;
+    out = bytes.substr(at, n);
+    at += n;
+    return true;
+  };
+  uint64_t count;
+  if (!get(count)) return JournalState::kDamaged;
+  for (uint64_t i = 0; i < count; ++i) {
+    JournalEntry entry;
+    uint64_t ranges;
+    if (!text(entry.path) || at >= end) return JournalState::kDamaged;
+    entry.existed = bytes[at++] != '\0';
+    if (!get(entry.length) || !get(ranges)) return JournalState::kDamaged;
+    for (uint64_t r = 0; r < ranges; ++r) {
+      JournalRange range;
+      if (!get(range.offset) || !text(range.bytes)) return JournalState::kDamaged;
+      if (range.offset > entry.length || range.bytes.size() > entry.length - range.offset) {
+        return JournalState::kDamaged;
+      }
+      entry.ranges.push_back(std::move(range));
+    }
+    entries[entry.path] = std::move(entry);
+  }
+  if (at != end || bytes.compare(at, kEnd.size(), kEnd) != 0) return JournalState::kDamaged;
+  return JournalState::kComplete;
+}
+
+// The current layout. Only a sealed journal was whole on the disk before its commit touched a
+// game file, so only a sealed one is applied or called damaged.
+JournalState ReadSealedJournal(const std::string& bytes,
+                               std::map<std::string, JournalEntry>& entries) {
+  if (bytes.size() < kHeader) return JournalState::kUnsealed;
+  const std::string_view head = std::string_view(bytes).substr(0, kSealAt);
+  if (U64At(bytes.data() + kSealAt) != SealValue(head)) return JournalState::kUnsealed;
+  const uint64_t total = U64At(bytes.data() + kMagic.size());
+  if (U64At(bytes.data() + kMagic.size() + 8) != HeaderSum(head.substr(0, kMagic.size() + 8)) ||
+      bytes.size() != total || total < kHeader + 8 + kEnd.size() + 8) {
+    return JournalState::kDamaged;
+  }
+  const size_t body = bytes.size() - 8;
+  Checksum sum;
+  sum.Add(head);
+  sum.Add(std::string_view(bytes).substr(kHeader, body - kHeader));
+  if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
+  return ReadRanges(bytes, kHeader, entries);
+}
+
+// The previous version's layout: synced whole before any game file changed, so one cut short
+// was never used and one of its full length that fails its checksums is damaged.
+JournalState ReadRangesJournal(const std::string& bytes,
+                               std::map<std::string, JournalEntry>& entries) {
+  if (bytes.size() < kRangesHeader) return JournalState::kUnsealed;
+  const size_t lengthAt = kMagicRanges.size();
+  if (U64At(bytes.data() + lengthAt + 8) !=
+      HeaderSum(std::string_view(bytes).substr(0, lengthAt + 8))) {
+    return JournalState::kDamaged;
+  }
+  const uint64_t total = U64At(bytes.data() + lengthAt);
+  if (bytes.size() < total) return JournalState::kUnsealed;
+  if (bytes.size() > total || total < kRangesHeader + 8 + kEnd.size() + 8) {
+    return JournalState::kDamaged;
+  }
+  const size_t body = bytes.size() - 8;
+  Checksum sum;
+  sum.Add(std::string_view(bytes).substr(0, body));
+  if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
+  return ReadRanges(bytes, kRangesHeader, entries);
+}
+
 }  // namespace
 
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
@@ -184,6 +293,8 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
   PutU64(header, HeaderSum(header));
   Emitter out(emit);
   out.Add(header);
+  // The seal's place: zeros until SealJournal's bytes are written over them.
+  out.Add(std::string(8, '\0'), false);
   out.U64(files.size());
   for (const JournalFile& file : files) {
     out.U64(file.path.size());
@@ -241,65 +352,45 @@ std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries) {
     files.push_back(std::move(file));
   }
   std::string out;
-  WriteJournal(files, [&](std::string_view piece) { out.append(piece); });
+  const JournalSeal seal =
+      SealJournal(WriteJournal(files, [&](std::string_view piece) { out.append(piece); }));
+  out.replace(seal.offset, seal.bytes.size(), seal.bytes);
   return out;
+}
+
+JournalSeal SealJournal(uint64_t length) {
+  std::string head(kMagic);
+  PutU64(head, length);
+  PutU64(head, HeaderSum(head));
+  return JournalSeal{kSealAt, U64Bytes(SealValue(head))};
 }
 
 JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
   entries.clear();
-  if (bytes.compare(0, kMagicWhole.size(), kMagicWhole) == 0) {
-    return ReadWholeJournal(bytes, entries) ? JournalState::kComplete : JournalState::kIncomplete;
+  const std::string_view view(bytes);
+  if (view.starts_with(kMagic)) return ReadSealedJournal(bytes, entries);
+  if (view.starts_with(kMagicRanges)) return ReadRangesJournal(bytes, entries);
+  if (view.starts_with(kMagicWhole)) {
+    return ReadWholeJournal(bytes, entries) ? JournalState::kComplete : JournalState::kUnsealed;
   }
-  // Shorter than its header: its writing stopped at once.
-  if (bytes.size() < kHeader) return JournalState::kIncomplete;
-  if (bytes.compare(0, kMagic.size(), kMagic) != 0 ||
-      U64At(bytes.data() + kMagic.size() + 8) !=
-          HeaderSum(std::string_view(bytes).substr(0, kMagic.size() + 8))) {
-    return JournalState::kDamaged;
-  }
-  const uint64_t total = U64At(bytes.data() + kMagic.size());
-  if (bytes.size() < total) return JournalState::kIncomplete;
-  if (bytes.size() > total || total < kHeader + 8 + kEnd.size() + 8) return JournalState::kDamaged;
+  // No journal's head: its first page never reached the disk, or its writing stopped at once.
+  return JournalState::kUnsealed;
+}
+
+std::string ResealJournal(std::string bytes) {
+  if (!std::string_view(bytes).starts_with(kMagic) || bytes.size() < kHeader + 8) return bytes;
+  std::string head(kMagic);
+  PutU64(head, bytes.size());
+  PutU64(head, HeaderSum(head));
+  bytes.replace(0, head.size(), head);
   const size_t body = bytes.size() - 8;
   Checksum sum;
-  sum.Add(std::string_view(bytes).substr(0, body));
-  if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
-
-  size_t at = kHeader;
-  const size_t end = body - kEnd.size();
-  auto get = [&](uint64_t& v) {
-    if (at + 8 > end) return false;
-    v = U64At(bytes.data() + at);
-    at += 8;
-    return true;
-  };
-  auto text = [&](std::string& out) {
-    uint64_t n;
-    if (!get(n) || n > end - at) return false;
-    out = bytes.substr(at, n);
-    at += n;
-    return true;
-  };
-  uint64_t count;
-  if (!get(count)) return JournalState::kDamaged;
-  for (uint64_t i = 0; i < count; ++i) {
-    JournalEntry entry;
-    uint64_t ranges;
-    if (!text(entry.path) || at >= end) return JournalState::kDamaged;
-    entry.existed = bytes[at++] != '\0';
-    if (!get(entry.length) || !get(ranges)) return JournalState::kDamaged;
-    for (uint64_t r = 0; r < ranges; ++r) {
-      JournalRange range;
-      if (!get(range.offset) || !text(range.bytes)) return JournalState::kDamaged;
-      if (range.offset > entry.length || range.bytes.size() > entry.length - range.offset) {
-        return JournalState::kDamaged;
-      }
-      entry.ranges.push_back(std::move(range));
-    }
-    entries[entry.path] = std::move(entry);
-  }
-  if (at != end || bytes.compare(at, kEnd.size(), kEnd) != 0) return JournalState::kDamaged;
-  return JournalState::kComplete;
+  sum.Add(head);
+  sum.Add(std::string_view(bytes).substr(kHeader, body - kHeader));
+  bytes.replace(body, 8, U64Bytes(sum.Value()));
+  const JournalSeal seal = SealJournal(bytes.size());
+  bytes.replace(seal.offset, seal.bytes.size(), seal.bytes);
+  return bytes;
 }
 
 bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {

@@ -61,13 +61,27 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
                       const std::function<void(std::string_view)>& emit,
                       const JournalReader& read = nullptr);
 
+// A journal is sealed once it is whole on the disk: `bytes` written over it at `offset`, for a
+// journal of `length` bytes (what WriteJournal returned). A commit changes no game file before
+// its journal's seal is on the disk too.
+struct JournalSeal {
+  uint64_t offset = 0;
+  std::string bytes;
+};
+JournalSeal SealJournal(uint64_t length);
+
+// The journal of `entries`, sealed.
 std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries);
 
-// What a journal file holds. kIncomplete: cut short while it was written, before its commit
-// touched any game file. kDamaged: complete in length but not as written.
-enum class JournalState { kComplete, kIncomplete, kDamaged };
+// What a journal file holds. kUnsealed: its writing never finished (cut short, a page lost, no
+// seal), so its commit never touched a game file. kDamaged: sealed, but not as written.
+enum class JournalState { kComplete, kUnsealed, kDamaged };
 JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
 // True only for a complete journal.
 bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
+
+// Bytes that begin as a journal of the current layout, with its length, checksums and seal made
+// to hold, so a reader gets past them to the entries: for the fuzzer. Others come back as given.
+std::string ResealJournal(std::string bytes);
 
 }  // namespace vd

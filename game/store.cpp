@@ -148,9 +148,15 @@ std::string GameStore::JournalPath() const {
 
 void GameStore::Raise(FailureText text) const { Fail(text, PlaceText(place_)); }
 
-void GameStore::Begin() {
-  lock_ = fs_.LockDirectory(gameDir_);
-  RollBackJournal();
+void GameStore::Begin(const std::vector<std::string>& bulletins) {
+  Lock();
+  RollBack(BulletinPaths(fs_, bulletins));
+}
+
+void GameStore::Lock() { lock_ = fs_.LockDirectory(gameDir_); }
+
+void GameStore::RollBack(const std::set<std::string>& named) {
+  RollBackJournal(JournalScope{gameDir_, named});
 }
 
 namespace {
@@ -182,7 +188,7 @@ std::optional<std::string> WholeOriginal(const JournalEntry& entry) {
 
 }  // namespace
 
-void GameStore::RollBackJournal() {
+void GameStore::RollBackJournal(const JournalScope& scope) {
   const std::string journal = JournalPath();
   if (fs_.Kind(journal) != EntryKind::kFile) return;
   std::map<std::string, JournalEntry> entries;
@@ -194,7 +200,10 @@ void GameStore::RollBackJournal() {
              "from a backup, then delete " +
              journal);
   }
-  // An incomplete journal means its commit never reached the game files.
+  for (const auto& [path, entry] : entries) {
+    if (!JournalMayTouch(fs_, scope, path)) throw JournalEntryRefused(journal, path);
+  }
+  // An unsealed journal means its commit never reached the game files.
   std::map<std::string, FailureText> problems;  // path -> failure text
   std::set<std::string> directories;
   if (state == JournalState::kComplete) {
@@ -456,7 +465,7 @@ std::string GameStore::Commit() {
   const std::string journalPath = JournalPath();
   try {
     bool first = true;
-    WriteJournal(
+    const uint64_t length = WriteJournal(
         journal,
         [&](std::string_view piece) {
           if (first) {
@@ -469,6 +478,11 @@ std::string GameStore::Commit() {
         [&](const std::string& path, const std::vector<Fs::Extent>& extents) {
           return fs_.ReadAtEach(path, extents);
         });
+    // The seal goes on only once the rest is on the disk: a journal that a power cut caught
+    // half-written is then known for one that no game file depends on.
+    fs_.Sync(journalPath);
+    const JournalSeal seal = SealJournal(length);
+    fs_.WriteAt(journalPath, seal.offset, seal.bytes);
     fs_.Sync(journalPath);
     fs_.Sync(gameDir_);
   } catch (...) {
@@ -521,8 +535,10 @@ std::string GameStore::Commit() {
   } catch (...) {
     // Put every file back from the journal now, whatever stopped the writing (a failure, or
     // memory running out); what cannot be put back keeps the journal, and the failure then
-    // says what to fix.
-    RollBackJournal();
+    // says what to fix. The journal may put back only what this commit journaled.
+    JournalScope own{gameDir_, {}};
+    for (const Change& change : changes) own.named.insert(change.file->path);
+    RollBackJournal(own);
     throw;
   }
   // The new month stands from here on.

@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "game/journal.h"
+#include "game/journal_scope.h"
 #include "game/place.h"
 #include "game/text_bytes.h"
 #include "platform/failure.h"
@@ -154,7 +156,7 @@ class RecordTable : public RecordFile {
 // the game as it was. Failures carry the text of the run-time error and the run's place.
 class GameStore {
  public:
-  static constexpr const char* kJournalName = "vdnight.journal";
+  static constexpr const char* kJournalName = kJournalFileName;
 
   // `place` (may be null) is read when a failure is raised, to say where the run was.
   GameStore(Fs& fs, std::string gameDir, const Place* place);
@@ -164,9 +166,15 @@ class GameStore {
   void SetPlace(const Place* place) { place_ = place; }
 
   // Takes the exclusive lock on the game directory ("Permission denied" when another run holds
-  // it) and rolls back whatever an interrupted commit left. A journal that cannot be applied
-  // fails, saying what to fix; it is kept for the next start.
-  void Begin();
+  // it) and rolls back whatever an interrupted commit left, as Lock and RollBack.
+  void Begin(const std::vector<std::string>& bulletins = {});
+  void Lock();
+  // Puts back what the journal of an interrupted commit saved. It may name only files directly
+  // in the game directory and those in `named` (see JournalScope); one that names anything
+  // else fails with the entry's name before any file is touched. A journal that cannot be
+  // applied fails, saying what to fix; it is kept for the next start. An unsealed journal is
+  // discarded: its commit never touched a game file.
+  void RollBack(const std::set<std::string>& named);
 
   // Opens a record file, creating it (empty) when it does not exist. The same name gives the
   // same file for the whole run.
@@ -200,7 +208,7 @@ class GameStore {
   StagedFile& StageRecords(const std::string& name);
   StagedFile& StageText(const std::string& name, bool needDirectory);
   std::string JournalPath() const;
-  void RollBackJournal();
+  void RollBackJournal(const JournalScope& scope);
   [[noreturn]] void Raise(FailureText text) const;
 
   Fs& fs_;

@@ -44,10 +44,12 @@ void RunPhases(Run& run) {
 
 int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail) {
   GameStore store(fs, ".", nullptr);
-  store.Begin();
+  store.Lock();
   console.Clear();
   const std::string configPath = ConfigPath(fs, commandTail);
   const Config config = ParseConfig(fs.Read(configPath));
+  // An interrupted run's journal may put back the game's files and these bulletins only.
+  store.RollBack(BulletinPaths(fs, {config.plainName, config.ansiName}));
   if (RoundHalfEven(Extended(config.numEmpires)) < 1)
     Fail(FailureText::kSubscriptOutOfRange, "start-up");
   CheckConfigForRun(fs, config, configPath);

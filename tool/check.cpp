@@ -24,7 +24,7 @@ CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
   }
   if (copy.interruptedRun) {
     result.findings.push_back(
-        {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, kInterruptedRunNote});
+        {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, JournalNote(copy)});
   }
   // What stops the run is what stops it when it runs: the month, on the copy.
   const Rehearsal rehearsal = Rehearse(copy, 1, seed, progress);

@@ -3,13 +3,16 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "game/config.h"
 #include "game/game_presence.h"
 #include "game/records.h"
 #include "game/store.h"
 #include "platform/paths.h"
+#include "text/failure_line.h"
 #include "tool/new_game.h"
 
 namespace vd {
@@ -119,12 +122,36 @@ void CopyConfig(Fs& disk, GameCopy& copy, const std::optional<std::string>& conf
   copy.fs.AddFile(copy.configPath, disk.Read(found));
 }
 
+// The journal's first entry that vdnight, in the game directory, would refuse to put back,
+// judged on the disk, where the links are.
+std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir,
+                                    const std::vector<std::string>& bulletins,
+                                    const std::map<std::string, JournalEntry>& entries) {
+  std::string gameDir = dir;
+  while (gameDir.size() > 1 && gameDir.back() == '/') gameDir.pop_back();
+  const auto onDisk = [&](const std::string& name) {
+    return IsAbsolute(name) || gameDir == "." ? name : gameDir + "/" + name;
+  };
+  std::vector<std::string> names;
+  for (const std::string& name : bulletins) {
+    if (!name.empty()) names.push_back(onDisk(name));
+  }
+  const JournalScope scope{gameDir, BulletinPaths(disk, names)};
+  for (const auto& [path, entry] : entries) {
+    if (!JournalMayTouch(disk, scope, onDisk(path))) {
+      return JournalEntryRefused(GameStore::kJournalName, path);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
   if (disk.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
   GameCopy copy;
   copy.dir = dir;
+  std::set<std::string> journaled;
   {
     const auto lock = disk.LockDirectory(dir);
     const std::vector<std::string> entries = disk.List(dir);
@@ -136,9 +163,12 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
       if (disk.Kind(path) == EntryKind::kFile) copy.fs.AddFile(entry, disk.Read(path));
     }
     CopyConfig(disk, copy, config);
+    std::vector<std::string> bulletins;
     if (copy.configFound) {
       try {
         const Config parsed = ParseConfig(copy.fs.Read(copy.configPath));
+        copy.configReads = true;
+        bulletins = {parsed.plainName, parsed.ansiName};
         MirrorPlace(disk, copy.fs, dir, parsed.plainName);
         MirrorPlace(disk, copy.fs, dir, parsed.ansiName);
       } catch (const Failure&) {
@@ -149,19 +179,34 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
       copy.interruptedRun = true;
       std::map<std::string, JournalEntry> entries;
       if (DecodeJournal(copy.fs.Read(GameStore::kJournalName), entries)) {
-        for (const auto& [path, entry] : entries) MirrorPlace(disk, copy.fs, dir, path);
+        copy.rollbackFailure = RefusedEntry(disk, dir, bulletins, entries);
+        copy.journalRefused = copy.rollbackFailure.has_value();
+        for (const auto& [path, entry] : entries) {
+          if (copy.journalRefused) break;
+          MirrorPlace(disk, copy.fs, dir, path);
+          journaled.insert(path);
+        }
       }
     }
   }
-  if (copy.interruptedRun) {
+  if (copy.interruptedRun && !copy.journalRefused) {
     try {
       GameStore store(copy.fs, ".", nullptr);
-      store.Begin();
+      store.Lock();
+      // What the disk allows: the copy has no links to judge by.
+      store.RollBack(journaled);
     } catch (const Failure& failure) {
       copy.rollbackFailure = failure;
     }
   }
   return copy;
+}
+
+std::string JournalNote(const GameCopy& copy) {
+  if (!copy.interruptedRun) return {};
+  if (!copy.rollbackFailure) return kInterruptedRunNote;
+  return "the next vdnight cannot roll back the interrupted run: " +
+         FailureLine(*copy.rollbackFailure, "VDNIGHT");
 }
 
 }  // namespace vd

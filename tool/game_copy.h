@@ -25,8 +25,13 @@ struct GameCopy {
   std::string configPath;   // in fs, when found
   std::string commandTail;  // vdnight's argument naming it, run in the game directory
 
+  bool configReads = false;  // vdnight reads it to its end
+
   bool interruptedRun = false;             // a journal was there
   std::optional<Failure> rollbackFailure;  // the roll-back failed: vdnight would stop at start-up
+  // The journal names a file outside the game (rollbackFailure says which): vdnight refuses it
+  // once it has read the configuration, before anything else.
+  bool journalRefused = false;
 };
 
 // Reads the game in `dir` with `config` (relative names from the current directory; default
@@ -34,5 +39,9 @@ struct GameCopy {
 // one month and half of the next; "Permission denied" when a vdnight runs on the game. Throws
 // std::runtime_error when `dir` is no directory or holds no game (see HoldsGame).
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
+
+// What show, check, rehearse and standings say of a journal: kInterruptedRunNote, or why the
+// next vdnight cannot roll it back (with vdnight's failure line); empty when there is none.
+std::string JournalNote(const GameCopy& copy);
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/paths.h"
+#include "text/failure_line.h"
 
 namespace vd {
 
@@ -51,7 +52,8 @@ GameDir LoadGame(GameCopy& copy) {
   game.dir = copy.dir;
   game.configName = copy.configName;
   game.interruptedRun = copy.interruptedRun;
-  if (copy.rollbackFailure) game.rollbackFailure = copy.rollbackFailure->Text();
+  if (copy.rollbackFailure) game.rollbackFailure = FailureLine(*copy.rollbackFailure, "VDNIGHT");
+  game.journalNote = JournalNote(copy);
   if (copy.configFound) {
     game.configFound = true;
     game.configBytes = fs.Read(copy.configPath);

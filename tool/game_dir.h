@@ -46,7 +46,8 @@ struct GameDir {
   std::vector<std::string> missingFiles;
 
   bool interruptedRun = false;  // read as the roll-back of the next vdnight leaves it
-  std::string rollbackFailure;  // why that roll-back cannot finish, when it cannot
+  std::string rollbackFailure;  // why that roll-back cannot finish (vdnight's failure line)
+  std::string journalNote;      // JournalNote of the copy
 };
 
 // Reads the records of a game copied into memory (see CopyGame). A missing configuration

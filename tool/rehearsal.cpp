@@ -18,6 +18,9 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
   RecordingConsole console;
   RunRandom random(seed);
   try {
+    // A journal vdnight refuses stops it as soon as the configuration is read; the copy, which
+    // has no links, could not tell every such journal by itself.
+    if (copy.journalRefused && copy.configReads) throw *copy.rollbackFailure;
     month.status = RunMaintenance(copy.fs, console, random, copy.commandTail);
   } catch (const Failure& failure) {
     // As vdnight's main() reports it: an open console line is ended first.

@@ -89,7 +89,7 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostre
   const size_t asked = rehearsal.months.size();
   out << "Rehearsal of " << copy.dir << ", starting from seed " << rehearsal.months.front().seed
       << "; nothing on disk is changed.\n";
-  if (copy.interruptedRun) out << "Note: " << kInterruptedRunNote << ".\n";
+  if (copy.interruptedRun) out << "Note: " << JournalNote(copy) << ".\n";
   for (size_t k = 0; k < asked; ++k) {
     const RehearsedMonth& month = rehearsal.months[k];
     out << "\n" << MonthHeading(month, k + 1) << "\n";
@@ -150,7 +150,7 @@ void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::o
                           .Str());
   }
   out << "{\n  \"directory\": " << JsonString(copy.dir) << ",\n";
-  if (copy.interruptedRun) out << "  \"note\": " << JsonString(kInterruptedRunNote) << ",\n";
+  if (copy.interruptedRun) out << "  \"note\": " << JsonString(JournalNote(copy)) << ",\n";
   out << "  \"months\": " << JsonLines(months, 2) << ",\n"
       << "  \"standings\": " << StandingsRowsJson(rehearsal.standings, 2) << ",\n"
       << "  \"empires\": " << JsonLines(empires, 2) << ",\n"

@@ -125,7 +125,7 @@ std::string MessagesJson(const GameDir& game) {
 
 void PrintJson(const GameDir& game, ShowSection section, std::ostream& out) {
   std::vector<std::pair<const char*, std::string>> fields = {{"counts", CountsJson(game)}};
-  if (game.interruptedRun) fields.push_back({"note", JsonString(kInterruptedRunNote)});
+  if (game.interruptedRun) fields.push_back({"note", JsonString(game.journalNote)});
   if (Shows(section, ShowSection::kDate)) fields.push_back({"date", DateJson(game.date)});
   if (Shows(section, ShowSection::kEmpires)) fields.push_back({"empires", EmpiresJson(game)});
   if (Shows(section, ShowSection::kSystems)) fields.push_back({"systems", SystemsJson(game)});

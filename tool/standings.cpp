@@ -74,7 +74,7 @@ void PrintStandingsTable(const Standings& standings, std::ostream& out) {
 int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
   const auto disk = MakePosixFs();
   GameCopy copy = CopyGame(*disk, command.dir, command.config);
-  if (copy.interruptedRun) err << "vdtool: " << kInterruptedRunNote << "\n";
+  if (copy.interruptedRun) err << "vdtool: " << JournalNote(copy) << "\n";
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "game/store.h"
 #include "platform/faulty_fs.h"
@@ -13,11 +15,12 @@ namespace vd {
 namespace {
 
 // The journal a real commit writes: a changed record file, a shortened and a new text file.
-std::string RealJournal() {
+// `changes`: where the commit is stopped; 2 stops it after the journal's body, 3 after its seal.
+std::string RealJournal(long changes = 3) {
   MemoryFs fs;
   fs.AddFile("Empire.vda", std::string(40, 'e'));
   fs.AddFile("Today.Vda", "old news\r\nmore\r\n");
-  FaultyFs faulty(fs, 2, FaultyFs::Mode::kStop);  // stops just after the journal is written
+  FaultyFs faulty(fs, changes, FaultyFs::Mode::kStop);
   GameStore store(faulty, ".", nullptr);
   store.Begin();
   store.OpenRecords("Empire.vda", 4).Write(3, "EEEE");
@@ -47,23 +50,85 @@ TEST(Journal, RealJournalSavesExactlyWhatTheCommitOverwrites) {
   EXPECT_TRUE(entries.at("bull.txt").ranges.empty());
 }
 
-TEST(Journal, EveryPrefixIsIncompleteAndEveryFlippedByteDamaged) {
+// Before its seal, nothing a power cut can make of a journal counts: not a cut, not a page of
+// it that never reached the disk (zeros where it was), not a byte written wrong.
+TEST(Journal, AJournalWithoutItsSealIsUnsealedWhateverItHolds) {
+  const std::string journal = RealJournal(2);
+  std::map<std::string, JournalEntry> entries;
+  ASSERT_EQ(ReadJournal(journal, entries), JournalState::kUnsealed);
+  for (size_t n = 0; n < journal.size(); ++n) {
+    EXPECT_EQ(ReadJournal(journal.substr(0, n), entries), JournalState::kUnsealed) << n;
+  }
+  for (size_t page = 0; page < journal.size(); page += 16) {
+    std::string lost = journal;
+    lost.replace(page, std::min<size_t>(16, journal.size() - page), 16, '\0');
+    lost.resize(journal.size());
+    EXPECT_EQ(ReadJournal(lost, entries), JournalState::kUnsealed) << page;
+  }
+  for (size_t at = 0; at < journal.size(); ++at) {
+    std::string flipped = journal;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+    EXPECT_EQ(ReadJournal(flipped, entries), JournalState::kUnsealed) << at;
+    EXPECT_FALSE(DecodeJournal(flipped, entries)) << at;
+  }
+}
+
+// A sealed journal was whole on the disk before any game file changed: cut short or changed, it
+// is damaged. Only its head, which the seal covers, makes it unsealed when it changes.
+TEST(Journal, ASealedJournalCutOrChangedIsDamagedUnlessItsHeadIs) {
   const std::string journal = RealJournal();
+  const size_t head = 18 + 8 + 8 + 8;  // magic, length, header checksum, seal
   std::map<std::string, JournalEntry> entries;
   for (size_t n = 0; n < journal.size(); ++n) {
-    ASSERT_EQ(ReadJournal(journal.substr(0, n), entries), JournalState::kIncomplete) << n;
-    EXPECT_TRUE(entries.empty() || !DecodeJournal(journal.substr(0, n), entries));
+    EXPECT_EQ(ReadJournal(journal.substr(0, n), entries),
+              n < head ? JournalState::kUnsealed : JournalState::kDamaged)
+        << n;
   }
   for (size_t at = 0; at < journal.size(); ++at) {
     for (const int bit : {0x01, 0x80}) {
       std::string flipped = journal;
       flipped[at] = static_cast<char>(flipped[at] ^ bit);
-      // Only a cut in the header's first bytes could pass for a journal cut short; none does.
-      EXPECT_EQ(ReadJournal(flipped, entries), JournalState::kDamaged) << at;
+      EXPECT_EQ(ReadJournal(flipped, entries),
+                at < head ? JournalState::kUnsealed : JournalState::kDamaged)
+          << at;
       EXPECT_FALSE(DecodeJournal(flipped, entries)) << at;
     }
   }
   EXPECT_EQ(ReadJournal(journal + "x", entries), JournalState::kDamaged);
+}
+
+std::string FromHex(std::string_view hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  }
+  return bytes;
+}
+
+// As the previous version wrote it ("VDNIGHT JOURNAL 2", no seal): Empire.vda held "old",
+// bull.txt did not exist. It was synced whole before any game file changed.
+const std::string kPreviousLayout = FromHex(
+    "56444e49474854204a4f55524e414c20320a8c000000000000009d8f7af4b8a51d1b02000000000000000a00"
+    "000000000000456d706972652e76646101030000000000000001000000000000000000000000000000030000"
+    "00000000006f6c64080000000000000062756c6c2e7478740000000000000000000000000000000000454e44"
+    "c86d66033d7690f2");
+
+TEST(Journal, AJournalOfThePreviousLayoutIsStillRolledBackByItsOwnRules) {
+  std::map<std::string, JournalEntry> entries;
+  ASSERT_EQ(ReadJournal(kPreviousLayout, entries), JournalState::kComplete);
+  // Cut short, it was never used; whole but changed, it is damaged.
+  EXPECT_EQ(ReadJournal(kPreviousLayout.substr(0, 100), entries), JournalState::kUnsealed);
+  std::string changed = kPreviousLayout;
+  changed[80] ^= 0x04;
+  EXPECT_EQ(ReadJournal(changed, entries), JournalState::kDamaged);
+
+  MemoryFs fs;
+  fs.AddFile("Empire.vda", "new bytes");
+  fs.AddFile("bull.txt", "made by the run");
+  fs.AddFile(GameStore::kJournalName, kPreviousLayout);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"Empire.vda", "old"}}));
 }
 
 TEST(Journal, AJournalOfTheWholeFileLayoutIsStillApplied) {
@@ -102,13 +167,13 @@ TEST(Journal, ChecksumOfFixedContentsStaysAsStored) {
     uint64_t sum;
   } cases[] = {
       {{{"Planet.vda", JournalEntry("Planet.vda", true, "abcdefghijklm")}},
-       117,
-       0x2cdcfdd71dfe2a59ull},
+       125,
+       0x96bc635b0e5c90b2ull},
       {{{"Squadron.vda", JournalEntry("Squadron.vda", true, large)},
         {"odd", JournalEntry("odd", true, odd)},
         {"new", JournalEntry("new", false, "")}},
-       3000208,
-       0xe26c996aaf357328ull},
+       3000216,
+       0x39859fee29ca44a8ull},
   };
   for (const auto& c : cases) {
     const std::string journal = EncodeJournal(c.entries);

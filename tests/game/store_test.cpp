@@ -8,12 +8,14 @@
 #include <new>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/records.h"
 #include "platform/failure.h"
 #include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
+#include "support/journal_layouts.h"
 #include "support/test_support.h"
 
 namespace vd {
@@ -223,7 +225,10 @@ TEST(GameStore, AnIncompleteJournalIsDiscarded) {
   MemoryFs fs = GameBeforeTheMonth();
   std::map<std::string, JournalEntry> entries;
   entries["Empire.vda"] = JournalEntry{"Empire.vda", true, "old"};
-  const std::string journal = EncodeJournal(entries);
+  std::string journal = EncodeJournal(entries);
+  // As it was before its seal: a journal is sealed only once it is whole on the disk.
+  const JournalSeal seal = SealJournal(journal.size());
+  journal.replace(seal.offset, seal.bytes.size(), seal.bytes.size(), '\0');
   fs.AddFile(GameStore::kJournalName, journal.substr(0, journal.size() - 1));
   const auto before = GameBeforeTheMonth().Files();
   GameStore store(fs, ".", nullptr);
@@ -667,6 +672,127 @@ TEST(GameStore, ABulletinMadeThroughADanglingLinkIsTheFileARollbackRemoves) {
     ASSERT_LT(k, 20);
   }
   EXPECT_EQ(test::ReadFile(dir / "made.txt"), "standings");
+}
+
+// Power lost while the journal's body was written: whatever part of it reached the disk (a
+// prefix, all of it but a page, a page of stale bytes), its commit never began, so the next
+// start discards it and goes on with the game as it was.
+TEST(GameStore, AJournalCaughtByAPowerCutBeforeItsSealIsDiscarded) {
+  auto game = [] {
+    MemoryFs fs = GameBeforeTheMonth();
+    fs.AddFile("Today.Vda", std::string(9000, 't'));  // a journal of a few pages
+    return fs;
+  };
+  const auto before = game().Files();
+  MemoryFs fs = game();
+  FaultyFs faulty(fs, 2, FaultyFs::Mode::kPowerLoss);  // the body written, its sync not done
+  {
+    GameStore store(faulty, ".", nullptr);
+    store.Begin();
+    StageAMonth(store);
+    EXPECT_THROW(store.Commit(), SimulatedCrash);
+  }
+  const std::string body = fs.Files().at(GameStore::kJournalName);
+  std::map<std::string, JournalEntry> entries;
+  ASSERT_EQ(ReadJournal(body, entries), JournalState::kUnsealed);
+  ASSERT_GT(body.size(), 8192u);
+  std::vector<std::string> disks;
+  for (size_t n = 0; n <= body.size(); ++n) disks.push_back(body.substr(0, n));
+  for (const size_t page : {512u, 4096u}) {
+    for (size_t at = 0; at < body.size(); at += page) {
+      for (const char stale : {'\0', '\xAA'}) {
+        std::string lost = body;
+        lost.replace(at, std::min(page, body.size() - at), std::min(page, body.size() - at), stale);
+        disks.push_back(lost);
+      }
+    }
+  }
+  for (const std::string& journal : disks) {
+    auto files = before;
+    files[GameStore::kJournalName] = journal;
+    ASSERT_EQ(Recovered(files), before) << journal.size();
+  }
+}
+
+// A journal is only ever applied to the game's own files: every layout the reader accepts,
+// every way out of the game directory, and nothing is touched, the journal itself included.
+TEST(GameStore, AJournalNamingAFileOutsideTheGameIsRefusedAndNothingChanges) {
+  test::TempDir tmp;
+  const std::string game = tmp / "game";
+  std::filesystem::create_directories(game + "/sub");
+  test::WriteFile(tmp / "keep.txt", "keep");
+  test::WriteFile(tmp / "del.txt", "del");
+  test::WriteFile(game + "/Empire.vda", "new empires");
+  std::filesystem::create_symlink(tmp / "keep.txt", game + "/link.txt");
+  std::filesystem::create_symlink("../del.txt", game + "/Today.Vda");
+  const struct {
+    std::string path;
+    bool existed;
+  } outside[] = {
+      {tmp / "keep.txt", true},          // an absolute path elsewhere, overwritten
+      {tmp / "del.txt", false},          // deleted
+      {tmp / "new.txt", true},           // created
+      {game + "/../keep.txt", true},     // out by ".."
+      {game + "/sub/x.txt", true},       // a directory below: not the game's
+      {game + "/./Empire.vda", true},    // not the name the run gives its files
+      {game + "/link.txt", true},        // a link that leaves the game directory
+      {game + "/Today.Vda", false},      // a game file's name, but a link out
+      {game + "/vdnight.journal", true}  // the journal itself
+  };
+  const auto posix = MakePosixFs();
+  for (const auto layout :
+       {test::JournalLayout::kWhole, test::JournalLayout::kRanges, test::JournalLayout::kSealed}) {
+    for (const auto& entry : outside) {
+      SCOPED_TRACE(entry.path + " in layout " + std::to_string(static_cast<int>(layout)));
+      std::map<std::string, JournalEntry> entries;
+      entries[game + "/Empire.vda"] = JournalEntry(game + "/Empire.vda", true, "old");
+      entries[entry.path] = JournalEntry(entry.path, entry.existed, "written by hand");
+      test::WriteFile(game + "/vdnight.journal", test::JournalIn(layout, entries));
+      const auto before = test::Snapshot(tmp.Path());
+      GameStore store(*posix, game, nullptr);
+      try {
+        store.Begin({"bull.txt"});
+        ADD_FAILURE() << "the start went on";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Text(), "Bad file name");
+        EXPECT_EQ(failure.Place(), "rolling back " + game + "/vdnight.journal: it names " +
+                                       entry.path +
+                                       ", which is no file of this game; nothing was changed "
+                                       "(find out who wrote the journal, then delete it)");
+      }
+      EXPECT_EQ(test::Snapshot(tmp.Path()), before);
+      EXPECT_FALSE(test::FileExists(tmp / "new.txt"));
+    }
+  }
+}
+
+// The configured bulletins are the journal's too, wherever they lie and whatever link leads
+// there; a link inside the game directory stays inside it.
+TEST(GameStore, AJournalPutsBackTheConfiguredBulletinsWhereverTheyAre) {
+  test::TempDir tmp;
+  const std::string game = tmp / "game";
+  std::filesystem::create_directories(game);
+  std::filesystem::create_directories(tmp / "pub");
+  test::WriteFile(tmp / "pub/vd.txt", "new standings");
+  test::WriteFile(tmp / "pub/made.ans", "made by the run");
+  std::filesystem::create_symlink(tmp / "pub/made.ans", game + "/vd.ans");
+  test::WriteFile(game + "/yesterday.real", "new news");
+  std::filesystem::create_symlink("yesterday.real", game + "/Yesterdy.Vda");
+  std::map<std::string, JournalEntry> entries;
+  for (const auto& [path, existed, bytes] :
+       {std::tuple<std::string, bool, std::string>{tmp / "pub/vd.txt", true, "old standings"},
+        {tmp / "pub/made.ans", false, ""},
+        {game + "/Yesterdy.Vda", true, "old news"}}) {
+    entries[path] = JournalEntry(path, existed, bytes);
+  }
+  test::WriteFile(game + "/vdnight.journal", EncodeJournal(entries));
+  const auto posix = MakePosixFs();
+  GameStore store(*posix, game, nullptr);
+  store.Begin({tmp / "pub/VD.TXT", game + "/vd.ans"});
+  EXPECT_EQ(test::ReadFile(tmp / "pub/vd.txt"), "old standings");
+  EXPECT_FALSE(test::FileExists(tmp / "pub/made.ans"));
+  EXPECT_EQ(test::ReadFile(game + "/yesterday.real"), "old news");
+  EXPECT_FALSE(test::FileExists(game + "/vdnight.journal"));
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/fs.h"
+
+namespace vd {
+
+// The journal's name in the game directory.
+inline constexpr const char* kJournalFileName = "vdnight.journal";
+
+// The files a journal may put back. The journal lies in a directory that other users may be
+// able to write, so what it names is trusted only this far: a file directly in the game
+// directory that no link leads out of (the journal itself excepted), or exactly one of `named`
+// (the configured bulletins, wherever they are).
+struct JournalScope {
+  std::string gameDir;
+  std::set<std::string> named;  // host paths
+};
+
+// The host paths of the bulletins called `names` (empty ones left out) as a run resolves them:
+// where the name leads, and where a write through it lands when that is a link.
+std::set<std::string> BulletinPaths(Fs& fs, const std::vector<std::string>& names);
+
+// Whether a journal may put back the file at host path `path`.
+bool JournalMayTouch(Fs& fs, const JournalScope& scope, const std::string& path);
+
+// The failure of a journal that names `entry`, outside its scope: nothing is put back.
+Failure JournalEntryRefused(const std::string& journal, const std::string& entry);
+
+}  // namespace vd
