@@ -4,7 +4,7 @@
 # Arguments: the targets of ./test.sh to prepare for (default: all that ./test.sh runs).
 set -euo pipefail
 targets=("$@")
-((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx sanitize)
+((${#targets[@]})) || targets=(native aarch64 armhf i686 clang-libcxx sanitize tsan)
 
 need=()
 optional=()
@@ -39,6 +39,9 @@ for target in "${targets[@]}"; do
     sanitize) echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
       clang++ -fsanitize=fuzzer,address -x c++ - -o /dev/null >/dev/null 2>&1 ||
       need+=(clang libclang-rt-dev) ;;
+    # g++'s ThreadSanitizer run-time; linking a program with it proves it is there.
+    tsan) echo 'int main() {}' | g++ -fsanitize=thread -x c++ - -o /dev/null >/dev/null 2>&1 ||
+      need+=(libtsan2) ;;
   esac
 done
 ((${#need[@]} + ${#optional[@]})) || exit 0

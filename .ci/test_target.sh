@@ -7,9 +7,11 @@
 #   clang-libcxx  native, clang with libc++
 #   sanitize      native g++ with AddressSanitizer and UndefinedBehaviorSanitizer; then, when
 #                 clang has libFuzzer, a few seconds of fuzzing from fuzz/corpus
+#   tsan          native g++ with ThreadSanitizer: the turn and integration tests (the battles'
+#                 worker threads, the programs run as a board runs them) and a busy month
 # Every target but native builds in build-<target>, with a toolchain from cmake/toolchains/.
 set -euo pipefail
-target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx|sanitize}
+target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx|sanitize|tsan}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 jobs=$(nproc)
@@ -22,6 +24,9 @@ elif [ "$target" = sanitize ]; then
   build=build-sanitize
   # -O1: the instrumented code compiles in about half the time it takes at -O3.
   args+=(-DVD_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG")
+elif [ "$target" = tsan ]; then
+  build=build-tsan
+  args+=(-DVD_TSAN=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG")
 else
   build=build-$target
   toolchain=$repo/cmake/toolchains/$target.cmake
@@ -41,6 +46,27 @@ fi
 
 echo "=== $target: building in $build"
 cmake -S . -B "$build" "${args[@]}" >/dev/null
+if [ "$target" = tsan ]; then
+  # Any race ends the program that meets it, with a report, and fails its test.
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+  # ThreadSanitizer's fixed memory layout can clash with a kernel that spreads mappings over
+  # more address bits; without address randomisation it always fits. Where the host refuses
+  # that (a container's system-call filter), run as is.
+  norandom=()
+  if setarch "$(uname -m)" -R true >/dev/null 2>&1; then norandom=(setarch "$(uname -m)" -R); fi
+  cmake --build "$build" -j"$jobs" --target turn_tests integration_tests vdnight vdconv vdtool
+  "${norandom[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 \
+    -L '^(turn|integration)$'
+  # A busy month: 36,000 squadrons, every one arriving and fighting, over five windows of the
+  # battles fought ahead, on as many worker threads as the host gives.
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  "$build/vdtool" new "$work/busy" --systems 1500 --empires 1200 --players 1200 --seed 26 \
+    --fleets busy >/dev/null
+  echo "=== $target: a busy month"
+  (cd "$work/busy" && "${norandom[@]}" "$repo/$build/vdnight" --seed 26 vorandia.cfg >/dev/null)
+  exit 0
+fi
 cmake --build "$build" -j"$jobs"
 # A hung test (or one far too slow under emulation) fails instead of stalling the run.
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600

@@ -108,8 +108,8 @@ TEST(Faults, AFifoInPlaceOfAnyFileFailsAtOnce) {
 
 // Too little memory for a file that big: the failure line, not an abort.
 TEST(Faults, RunningOutOfMemoryIsAFailureLine) {
-#if defined(VD_PROGRAM_LAUNCHER) || defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the emulator and the address sanitizer need more address space than this";
+#if defined(VD_PROGRAM_LAUNCHER) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the emulator and the sanitizers need more address space than this";
 #else
   constexpr off_t kHuge = off_t{128} << 20;
   test::ProgramLimits limits;
