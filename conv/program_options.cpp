@@ -11,16 +11,18 @@ constexpr const char* kHelp = R"(Usage: vdconv CHAIN_PATH DOOR_PATH
        vdconv --help | --version
 
 Turn the WWIV drop file CHAIN.TXT into a DOOR.SYS for the Vorandia door: read
-CHAIN_PATH followed by CHAIN.TXT and write DOOR_PATH followed by DOOR.SYS (31 lines,
-CR LF). Each path is put directly in front of the file name, so end it with / or \.
-The command line is turned into capitals; names are found in any letter case.
+CHAIN_PATH followed by CHAIN.TXT and write DOOR_PATH followed by DOOR.SYS
+(31 lines, CR LF). Each path is put directly in front of the file name, so end
+it with / or \. The command line is turned into capitals; names are found in
+any letter case.
 Example: vdconv /bbs/temp/ /bbs/doors/vorandia/
 
   --help      print this help and exit
   --version   print the version and exit
 
-Exit status: 0 DOOR.SYS was written, 1 it failed (the reason on standard error; no
-DOOR.SYS is left), 2 fewer than two paths (the usage screen is shown).
+Exit status: 0 DOOR.SYS was written, 1 it failed (the reason on standard
+error; no DOOR.SYS is left), 2 fewer than two paths (the usage screen is
+shown).
 )";
 
 }  // namespace

@@ -12,21 +12,22 @@ namespace {
 constexpr const char* kHelp = R"(Usage: vdnight [--seed S] CONFIG
        vdnight --help | --version
 
-Run one game month of Vorandia in the current directory, the game directory: the
-calendar, production, growth, the news roll-over, squadron movement and battles,
-reclamation of idle empires, elimination, totals, scores and the standings (or victory)
-bulletins. CONFIG is the game's configuration file, e.g. vorandia.cfg; file names are
-found in any letter case and \ works as a separator.
+Run one game month of Vorandia in the current directory, the game directory:
+the calendar, production, growth, the news roll-over, squadron movement and
+battles, reclamation of idle empires, elimination, totals, scores and the
+standings (or victory) bulletins. CONFIG is the game's configuration file,
+e.g. vorandia.cfg; file names are found in any letter case and \ works as a
+separator.
 
-  --seed S    draw the battles from seed S (0..4294967295) instead of the clock, so
-              the same game gives the same month again
+  --seed S    draw the battles from seed S (0..4294967295) instead of the
+              clock, so the same game gives the same month again
   --help      print this help and exit
   --version   print the version and exit
 
-Options come before CONFIG. Run it while nobody plays. Nothing is written until the
-whole month is resolved; only one vdnight works on a game at a time.
-Exit status: 0 the month was resolved, 1 the run failed and the game is unchanged (the
-reason on standard error), 2 bad options.
+Options come before CONFIG. Run it while nobody plays. Nothing is written until
+the whole month is resolved; only one vdnight works on a game at a time.
+Exit status: 0 the month was resolved, 1 the run failed and the game is
+unchanged (the reason on standard error), 2 bad options.
 )";
 
 // A whole decimal number that fits 32 bits unsigned, nothing else.

@@ -115,6 +115,8 @@ void ParseShow(Words& words, ToolCommand& command) {
       positional.push_back(word);
     } else if (word == "--json") {
       command.json = true;
+    } else if (word == "--wide") {
+      command.wide = true;
     } else if (name == "--config") {
       command.config = words.Value(word, name);
     } else {
@@ -156,6 +158,8 @@ void ParseRehearse(Words& words, ToolCommand& command) {
       positional.push_back(word);
     } else if (word == "--json") {
       command.json = true;
+    } else if (word == "--wide") {
+      command.wide = true;
     } else if (name == "--months") {
       command.months = int(WholeNumber(name, words.Value(word, name), 1, 120));
     } else if (name == "--seed") {
@@ -179,6 +183,8 @@ void ParseStandings(Words& words, ToolCommand& command) {
       command.html = true;
     } else if (word == "--all") {
       command.all = true;
+    } else if (word == "--wide") {
+      command.wide = true;
     } else {
       throw UsageError("unknown option for standings: " + word);
     }
@@ -187,16 +193,29 @@ void ParseStandings(Words& words, ToolCommand& command) {
   DirectoryAndConfig(positional, "standings", command);
 }
 
+bool IsCommand(const std::string& word) {
+  for (const char* name : {"new", "show", "check", "rehearse", "standings"}) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ToolCommand ParseArguments(const std::vector<std::string>& args) {
   ToolCommand command;
   if (args.empty()) throw UsageError("no command given");
   const std::string& first = args[0];
+  // "vdtool COMMAND --help" and "vdtool help COMMAND" are that command's help.
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return command;
+    if (arg != "--help" && arg != "-h") continue;
+    if (IsCommand(first)) command.helpTopic = first;
+    return command;
   }
-  if (first == "help") return command;
+  if (first == "help") {
+    if (args.size() > 1 && IsCommand(args[1])) command.helpTopic = args[1];
+    return command;
+  }
   if (first == "--version") {
     command.action = ToolAction::kVersion;
     return command;

@@ -24,6 +24,9 @@ struct ToolCommand {
   ToolAction action = ToolAction::kHelp;
   std::string dir;
 
+  // help: the command whose help is asked for ("vdtool show --help"); empty for all of them.
+  std::string helpTopic;
+
   // new
   NewGameOptions game;
   bool seedGiven = false;
@@ -32,6 +35,7 @@ struct ToolCommand {
   ShowSection section = ShowSection::kDefault;
   bool json = false;
   std::optional<std::string> config;  // show --config FILE, check's CONFIG
+  bool wide = false;                   // tables in full, wider than 80 columns
 
   // rehearse
   int months = 1;

@@ -6,16 +6,16 @@
 
 namespace vd {
 
-std::string DisplayName(std::string_view stored) { return Cp437Text(SafeName(stored), false); }
-
-std::string JsonName(std::string_view stored) { return JsonText(SafeName(stored)); }
-
-std::string HtmlName(std::string_view stored) {
+std::string DisplayName(std::string_view stored) {
   std::string shown = Cp437Text(SafeName(stored), false);
   for (char& c : shown) {
     if (c == '\0') c = ' ';
   }
-  return HtmlText(shown);
+  return shown;
 }
+
+std::string JsonName(std::string_view stored) { return JsonText(SafeName(stored)); }
+
+std::string HtmlName(std::string_view stored) { return HtmlText(DisplayName(stored)); }
 
 }  // namespace vd

@@ -38,7 +38,9 @@ struct Rehearsal {
 // Each month is a step of `progress`, when given.
 Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* progress = nullptr);
 
-void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
+// The tables fit 80 columns, long names trimmed, unless `wide`.
+void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
+                    std::ostream& out);
 void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
 
 // vdtool rehearse: the report, and the exit status vdnight would give.

@@ -85,7 +85,8 @@ std::string EmpireJson(const Empire& e) {
 
 }  // namespace
 
-void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out) {
+void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
+                    std::ostream& out) {
   const size_t asked = rehearsal.months.size();
   out << "Rehearsal of " << copy.dir << ", starting from seed " << rehearsal.months.front().seed
       << "; nothing on disk is changed.\n";
@@ -101,11 +102,11 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostre
     }
   }
   out << "\n";
-  PrintStandingsTable(rehearsal.standings, out);
+  PrintStandingsTable(rehearsal.standings, wide, out);
 
   using Align = TextTable::Align;
   TextTable table({{"#"},
-                   {"Empire", Align::kLeft},
+                   {"Empire", Align::kLeft, true},
                    {"Systems before"},
                    {"after"},
                    {"Score before"},
@@ -120,7 +121,7 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, std::ostre
                   std::to_string(change.after.score), StatusChange(change)});
   }
   out << "\nEmpires:\n";
-  if (!table.Empty()) table.Print(out);
+  if (!table.Empty()) table.Print(out, wide ? 0 : TextTable::kTerminalWidth);
   out << "\n" << Verdict(rehearsal.status) << "\n";
 }
 

@@ -18,16 +18,16 @@ using Align = TextTable::Align;
 std::string Num(long long n) { return std::to_string(n); }
 
 void PrintCounts(const GameDir& game, std::ostream& out) {
-  out << game.dir << ": " << game.systems << " systems, " << game.empireCount << " empires, "
-      << game.squadronSlots << " squadron slots, " << game.messageSlots << " message slots (";
+  out << "Game in " << game.dir << "\n"
+      << game.systems << " systems, " << game.empireCount << " empires, " << game.squadronSlots
+      << " squadron slots, " << game.messageSlots << " message slots\n";
   if (game.countsFromConfig) {
-    out << "from the configuration";
+    out << "Counts from the configuration\n";
   } else if (game.configFound) {
-    out << "from the file sizes; the configuration does not read: " << game.configFailure;
+    out << "Counts from the file sizes; the configuration fails: " << game.configFailure << "\n";
   } else {
-    out << "from the file sizes; no configuration found";
+    out << "Counts from the file sizes; no configuration found\n";
   }
-  out << ")\n";
 }
 
 void PrintDate(const GameDir& game, std::ostream& out) {
@@ -38,33 +38,45 @@ void PrintDate(const GameDir& game, std::ostream& out) {
   out << ", year " << d.year << ", months run " << d.monthsRun << "\n";
 }
 
-void PrintEmpires(const GameDir& game, std::ostream& out) {
-  TextTable table({{"#"},
-                   {"Status", Align::kLeft},
-                   {"Player", Align::kLeft},
-                   {"Empire", Align::kLeft},
-                   {"Last"},
-                   {"Systems"},
-                   {"Population"},
-                   {"Resource1"},
-                   {"Resource2"},
-                   {"Rating"},
-                   {"Score"},
-                   {"Ships F/D/L/H/B/A"},
-                   {"S/M/L"},
-                   {"Assets"}});
+// The columns a terminal has room for, or (`wide`) every field in full.
+void PrintEmpires(const GameDir& game, bool wide, std::ostream& out) {
+  std::vector<TextTable::Column> columns = {{"#"},
+                                            {"Status", Align::kLeft},
+                                            {"Player", Align::kLeft, true},
+                                            {"Empire", Align::kLeft, true},
+                                            {"Last"},
+                                            {"Systems"},
+                                            {"Population"}};
+  if (wide) {
+    columns.insert(columns.end(), {{"Resource1"}, {"Resource2"}, {"Rating"}, {"Score"},
+                                   {"Ships F/D/L/H/B/A"}, {"S/M/L"}, {"Assets"}});
+  } else {
+    columns.push_back({"Score"});
+  }
+  TextTable table(columns);
   long n = 0;
   for (const Empire& e : game.empires) {
     ++n;
-    table.AddRow({Num(n), EmpireStatus(e), DisplayName(FieldText(e.playerName)),
-                  DisplayName(FieldText(e.empireName)), Num(e.lastPlayed), Num(e.systemCount),
-                  Num(e.population), RealText(e.resource1), RealText(e.resource2),
-                  RealText(e.rating), Num(e.score), ShipsText(e.ships),
+    std::vector<std::string> row = {Num(n),
+                                    EmpireStatus(e),
+                                    DisplayName(FieldText(e.playerName)),
+                                    DisplayName(FieldText(e.empireName)),
+                                    Num(e.lastPlayed),
+                                    Num(e.systemCount),
+                                    Num(e.population)};
+    if (wide) {
+      row.insert(row.end(),
+                 {RealText(e.resource1), RealText(e.resource2), RealText(e.rating), Num(e.score),
+                  ShipsText(e.ships),
                   Num(e.shortRangeCount) + "/" + Num(e.midRangeCount) + "/" + Num(e.longRangeCount),
                   Num(e.assetTotal)});
+    } else {
+      row.push_back(Num(e.score));
+    }
+    table.AddRow(row);
   }
   out << "Empires:\n";
-  table.Print(out);
+  table.Print(out, wide ? 0 : TextTable::kTerminalWidth);
 }
 
 std::string Installations(const Planet& p) {
@@ -75,23 +87,25 @@ std::string Installations(const Planet& p) {
   return text;
 }
 
-void PrintSystems(const GameDir& game, std::ostream& out) {
-  TextTable table({{"#"},
-                   {"Owner"},
-                   {"Population"},
-                   {"Growth"},
-                   {"Yield1"},
-                   {"Yield2"},
-                   {"Factor"},
-                   {"Ships F/D/L/H/B/A"},
-                   {"Inst", Align::kLeft},
-                   {"Assets"}});
+void PrintSystems(const GameDir& game, bool wide, std::ostream& out) {
+  std::vector<TextTable::Column> columns = {
+      {"#"},      {"Owner"},  {"Population"}, {"Growth"},           {"Yield1"},
+      {"Yield2"}, {"Factor"}, {"Ships F/D/L/H/B/A"}};
+  if (wide) columns.insert(columns.end(), {{"Inst", Align::kLeft}, {"Assets"}});
+  TextTable table(columns);
   long n = 0;
   for (const Planet& p : game.planets) {
     ++n;
-    table.AddRow({Num(n), p.owner == 0 ? "-" : Num(p.owner), Num(p.population), Num(p.growthRate),
-                  RealText(p.yield1), RealText(p.yield2), RealText(p.yieldFactor),
-                  ShipsText(p.ships), Installations(p), Num(p.assets)});
+    std::vector<std::string> row = {Num(n),
+                                    p.owner == 0 ? "-" : Num(p.owner),
+                                    Num(p.population),
+                                    Num(p.growthRate),
+                                    RealText(p.yield1),
+                                    RealText(p.yield2),
+                                    RealText(p.yieldFactor),
+                                    ShipsText(p.ships)};
+    if (wide) row.insert(row.end(), {Installations(p), Num(p.assets)});
+    table.AddRow(row);
   }
   out << "Systems:\n";
   table.Print(out);
@@ -122,8 +136,8 @@ void PrintSquadrons(const GameDir& game, std::ostream& out) {
   if (!table.Empty()) table.Print(out);
 }
 
-void PrintMessages(const GameDir& game, std::ostream& out) {
-  TextTable table({{"Slot"}, {"From"}, {"To"}, {"Text", Align::kLeft}});
+void PrintMessages(const GameDir& game, bool wide, std::ostream& out) {
+  TextTable table({{"Slot"}, {"From"}, {"To"}, {"Text", Align::kLeft, true}});
   long n = 0;
   long stored = 0;
   for (const Message& m : game.messages) {
@@ -134,7 +148,7 @@ void PrintMessages(const GameDir& game, std::ostream& out) {
         {Num(n), m.from == 0 ? "game" : Num(m.from), Num(m.to), DisplayText(FieldText(m.text))});
   }
   out << "Messages: " << stored << " stored, " << (n - stored) << " free slots\n";
-  if (!table.Empty()) table.Print(out);
+  if (!table.Empty()) table.Print(out, wide ? 0 : TextTable::kTerminalWidth);
 }
 
 }  // namespace
@@ -146,7 +160,7 @@ bool Shows(ShowSection asked, ShowSection section) {
   return asked == section;
 }
 
-void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
+void PrintTables(const GameDir& game, ShowSection section, bool wide, std::ostream& out) {
   PrintCounts(game, out);
   if (game.interruptedRun && game.rollbackFailure.empty()) {
     out << "Note: " << kInterruptedRunNote << "; shown as it will be then.\n";
@@ -155,10 +169,10 @@ void PrintTables(const GameDir& game, ShowSection section, std::ostream& out) {
         << "); shown as far as it gets.\n";
   }
   if (Shows(section, ShowSection::kDate)) PrintDate(game, out);
-  if (Shows(section, ShowSection::kEmpires)) PrintEmpires(game, out);
-  if (Shows(section, ShowSection::kSystems)) PrintSystems(game, out);
+  if (Shows(section, ShowSection::kEmpires)) PrintEmpires(game, wide, out);
+  if (Shows(section, ShowSection::kSystems)) PrintSystems(game, wide, out);
   if (Shows(section, ShowSection::kSquadrons)) PrintSquadrons(game, out);
-  if (Shows(section, ShowSection::kMessages)) PrintMessages(game, out);
+  if (Shows(section, ShowSection::kMessages)) PrintMessages(game, wide, out);
 }
 
 int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
@@ -172,7 +186,7 @@ int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
   if (command.json) {
     PrintJson(game, command.section, out);
   } else {
-    PrintTables(game, command.section, out);
+    PrintTables(game, command.section, command.wide, out);
   }
   return kExitSuccess;
 }

@@ -52,12 +52,12 @@ std::string GameDateText(const GameDate& date) {
   return name + " " + std::to_string(date.year);
 }
 
-void PrintStandingsTable(const Standings& standings, std::ostream& out) {
+void PrintStandingsTable(const Standings& standings, bool wide, std::ostream& out) {
   using Align = TextTable::Align;
   TextTable table({{"Rank"},
                    {"#"},
-                   {"Empire", Align::kLeft},
-                   {"Player", Align::kLeft},
+                   {"Empire", Align::kLeft, true},
+                   {"Player", Align::kLeft, true},
                    {"Systems"},
                    {"Score"}});
   for (const StandingsEntry& row : standings.rows) {
@@ -68,7 +68,7 @@ void PrintStandingsTable(const Standings& standings, std::ostream& out) {
   }
   out << "Standings, " << GameDateText(standings.date) << ": " << standings.rows.size() << " of "
       << standings.live << " live empires\n";
-  if (!table.Empty()) table.Print(out);
+  if (!table.Empty()) table.Print(out, wide ? 0 : TextTable::kTerminalWidth);
 }
 
 int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
@@ -93,7 +93,7 @@ int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream
   } else if (command.html) {
     out << StandingsHtml(standings);
   } else {
-    PrintStandingsTable(standings, out);
+    PrintStandingsTable(standings, command.wide, out);
   }
   return kExitSuccess;
 }

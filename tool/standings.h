@@ -30,7 +30,8 @@ struct Standings {
 Standings RankStandings(Fs& fs, const Config& config, bool all);
 
 // The three forms.
-void PrintStandingsTable(const Standings& standings, std::ostream& out);
+// The table fits 80 columns, long names trimmed, unless `wide`.
+void PrintStandingsTable(const Standings& standings, bool wide, std::ostream& out);
 std::string StandingsJson(const Standings& standings);
 // Pieces of the JSON form: the listed rows as an array, the date as an object.
 std::string StandingsRowsJson(const Standings& standings, int indent);

@@ -19,52 +19,83 @@ namespace vd {
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: vdtool COMMAND ...
+// The help of each command, each line within 80 columns: "vdtool --help" shows them all,
+// "vdtool COMMAND --help" one.
+struct CommandHelp {
+  const char* name;
+  const char* text;
+};
 
-The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse it
-before a run, publish its standings.
-
-  vdtool new DIR [--systems N] [--empires M] [--players K] [--seed S]
+constexpr CommandHelp kCommandHelp[] = {
+    {"new", R"(  vdtool new DIR [--systems N] [--empires M] [--players K] [--seed S]
                  [--fleets quiet|busy [--scatter]] [--dos-names]
-      Create a new game in DIR (created when missing; refused when DIR already holds a
-      game file). Defaults: 60 systems, 10 empire slots, 5 players, a seed from the
-      clock (printed, so the galaxy can be made again). Systems 1..32767, empires
-      1..32767, players 0..empires and at most one per system.
-      --fleets fills the galaxy for timing: all 30 squadron slots of every player fly
-      to other players' home systems, none due in the first month (quiet) or all of
-      them (busy), and half of every player's message slots hold a message.
-      --scatter gives them the shape of a game under way: each slot in flight with
-      probability 1/2, a random half of the message slots taken, and each system
-      that is no home owned by a random player with probability 1/2.
+      Create a new game in DIR (created when missing; refused when DIR already
+      holds a game file). Defaults: 60 systems, 10 empire slots, 5 players, a
+      seed from the clock (printed, so the galaxy can be made again). Systems
+      1..32767, empires 1..32767, players 0..empires and at most one per system.
+      --fleets fills the galaxy for timing: all 30 squadron slots of every
+      player fly to other players' home systems, none due in the first month
+      (quiet) or all of them (busy), and half of every player's message slots
+      hold a message.
+      --scatter gives them the shape of a game under way: each slot in flight
+      with probability 1/2, a random half of the message slots taken, and each
+      system that is no home owned by a random player with probability 1/2.
       --dos-names writes every file name in upper case, as a DOS door does.
       Then run vdnight from DIR:  cd DIR && vdnight vorandia.cfg
+)"},
+    {"show", R"(  vdtool show DIR [date|empires|systems|squadrons|messages] [--json]
+                  [--wide] [--config FILE]
+      Print the records as tables (default: date and empires), or as JSON. The
+      tables fit 80 columns: the main fields, and a name or message that is
+      too long cut short with a … at its end; --wide prints every field in
+      full. The counts come from DIR/vorandia.cfg (or FILE), else from the file
+      sizes.
+)"},
+    {"check", R"(  vdtool check DIR [CONFIG]
+      List, one line each, what would stop the next vdnight run and what looks
+      wrong. The run is rehearsed in memory, so a stop is the failure line
+      vdnight would give. CONFIG defaults to DIR/vorandia.cfg. Exit status 0:
+      the run would complete; 1: it would stop.
+)"},
+    {"rehearse", R"(  vdtool rehearse DIR [CONFIG] [--months N] [--seed S] [--json] [--wide]
+      Run N months (default 1) of vdnight on a copy of the game in memory and
+      print what they would do: the console, the news, the standings and each
+      empire's systems and score before and after. Nothing on disk changes.
+      Month k uses seed S+k-1 (S from the clock when not given), and
+      vdnight --seed S CONFIG resolves the month alike. Exit status: vdnight's.
+)"},
+    {"standings", R"(  vdtool standings DIR [CONFIG] [--json | --html] [--all] [--wide]
+      The standings of the bulletin (the top ten live empires, or --all), as a
+      table, as JSON for scripts, or as one self-contained HTML page.
+)"},
+};
 
-  vdtool show DIR [date|empires|systems|squadrons|messages] [--json] [--config FILE]
-      Print the records as tables (default: date and empires), or as JSON. The counts
-      come from DIR/vorandia.cfg (or FILE), else from the file sizes.
+constexpr const char* kHelpHead = R"(Usage: vdtool COMMAND ...
 
-  vdtool check DIR [CONFIG]
-      List, one line each, what would stop the next vdnight run and what looks wrong.
-      The run is rehearsed in memory, so a stop is the failure line vdnight would give.
-      CONFIG defaults to DIR/vorandia.cfg. Exit status 0: the run would complete;
-      1: it would stop.
-
-  vdtool rehearse DIR [CONFIG] [--months N] [--seed S] [--json]
-      Run N months (default 1) of vdnight on a copy of the game in memory and print what
-      they would do: the console, the news, the standings and each empire's systems and
-      score before and after. Nothing on disk changes. Month k uses seed S+k-1 (S from
-      the clock when not given), and vdnight --seed S CONFIG resolves the month alike.
-      Exit status: vdnight's.
-
-  vdtool standings DIR [CONFIG] [--json | --html] [--all]
-      The standings of the bulletin (the top ten live empires, or --all), as a table,
-      as JSON for scripts, or as one self-contained HTML page.
-
-  vdtool --help | --version
-
-Relative FILE and CONFIG names are taken from the current directory; the bulletin names
-inside the configuration from DIR, where vdnight runs. Exit status 2: bad arguments.
+The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse
+it before a run, publish its standings. vdtool COMMAND --help shows one command.
 )";
+
+constexpr const char* kHelpFoot = R"(
+Relative FILE and CONFIG names are taken from the current directory; the
+bulletin names inside the configuration from DIR, where vdnight runs. A
+directory without a game is exit status 1; bad arguments are exit status 2.
+)";
+
+std::string Help(const std::string& topic) {
+  std::string help;
+  if (topic.empty()) {
+    help = kHelpHead;
+    for (const CommandHelp& command : kCommandHelp) help += std::string("\n") + command.text;
+    help += "\n  vdtool --help | --version\n";
+  } else {
+    help = "Usage:\n";
+    for (const CommandHelp& command : kCommandHelp) {
+      if (topic == command.name) help += command.text;
+    }
+  }
+  return help + kHelpFoot;
+}
 
 int New(ToolCommand command, std::ostream& out, ProgressLine& progress) {
   if (!command.seedGiven) command.game.seed = ClockSeed();
@@ -100,7 +131,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   try {
     switch (command.action) {
       case ToolAction::kHelp:
-        out << kHelp;
+        out << Help(command.helpTopic);
         return kExitSuccess;
       case ToolAction::kVersion:
         out << "vdtool " << kProgramVersion << "\n";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Each manual page renders without a warning, has the sections a sysop looks for, and names
-# exactly the options that the program's --help names.
+# Each manual page renders without a warning and within 80 columns, has the sections a sysop
+# looks for, and names exactly the options that the program's --help names.
 # Arguments: the source and build directories, then the emulator's words when the programs
 # are cross-built. Exit status 77 (skipped) without groff.
 set -euo pipefail
@@ -26,7 +26,14 @@ for page in vdnight vdconv vdtool; do
     grep -qxE "$section" <<<"$text" || fail "no section $section"
   done
   if command -v man >/dev/null; then
-    MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man -l does not render it"
+    shown=$(MANWIDTH=80 man -l "$file" 2>/dev/null)
+    grep -q "^NAME" <<<"$shown" || fail "man -l does not render it"
+    # On an 80-column terminal every line fits, the examples' too (counted in characters).
+    LC_ALL=C.UTF-8
+    while IFS= read -r line; do
+      ((${#line} <= 80)) || fail "${#line} columns at 80: $line"
+    done <<<"$shown"
+    unset LC_ALL
   fi
   # SYNOPSIS and OPTIONS: from their heading to the next one.
   synopsis=$(awk '/^[A-Z]/ { show = ($0 == "SYNOPSIS" || $0 == "OPTIONS") } show' <<<"$text" |

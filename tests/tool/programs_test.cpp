@@ -45,10 +45,26 @@ TEST(Programs, VersionAndHelp) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "vdtool 1.0.0\n");
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"new", "--help"}, {"help"}}) {
+       {std::vector<std::string>{"--help"}, {"-h"}, {"help"}, {"help", "frobnicate"}}) {
     const auto help = RunProgram(VDTOOL_PATH, args, tmp.Path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: vdtool COMMAND", 0), 0u);
+  }
+  // A command's help is that command's alone, however it is asked for.
+  const auto all = RunProgram(VDTOOL_PATH, {"--help"}, tmp.Path()).out;
+  for (const std::string command : {"new", "show", "check", "rehearse", "standings"}) {
+    SCOPED_TRACE(command);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
+                                                 {command, "DIR", "-h"},
+                                                 {"help", command}}) {
+      const auto help = RunProgram(VDTOOL_PATH, args, tmp.Path());
+      EXPECT_EQ(help.status, 0);
+      EXPECT_EQ(help.out.rfind("Usage:\n  vdtool " + command + " ", 0), 0u) << help.out;
+      EXPECT_EQ(help.out.find("\n  vdtool ", 7), std::string::npos) << help.out;
+      // Its lines are the overview's.
+      const std::string body = help.out.substr(help.out.find('\n') + 1);
+      EXPECT_NE(all.find(body.substr(0, body.find("\n\n"))), std::string::npos) << help.out;
+    }
   }
 }
 

@@ -153,20 +153,25 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
   g.messages.push_back(m);
   g.WriteTo(dir.Path());
 
+  // A NUL within a name is a blank, so the row keeps its columns.
   const auto table = Tool({"show", dir.Path(), "empires"});
   ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_EQ(table.out,
-            dir.Path() +
-                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from the "
-                "configuration)\n"
-                "Empires:\n"
-                "#  Status  Player        Empire       Last  Systems  Population  Resource1  "
-                "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
-                "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0         60  "
-                "       10     1.5      0        0/0/0/0/0/0  0/0/0       0\n" +
-                std::string("2  active  Bo\0b", 15) +
-                "           Blue            0        1           0         60         10     "
-                "1.5      0        0/0/0/0/0/0  0/0/0       0\n");
+  EXPECT_EQ(table.out, "Game in " + dir.Path() +
+                           "\n4 systems, 2 empires, 60 squadron slots, 20 message slots\n"
+                           "Counts from the configuration\n"
+                           "Empires:\n"
+                           "#  Status  Player        Empire       Last  Systems  Population  Score\n"
+                           "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0      0\n"
+                           "2  active  Bo b          Blue            0        1           0      0\n");
+  const auto wide = Tool({"show", dir.Path(), "empires", "--wide"});
+  EXPECT_EQ(wide.out.substr(wide.out.find("Empires:\n")),
+            "Empires:\n"
+            "#  Status  Player        Empire       Last  Systems  Population  Resource1  "
+            "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
+            "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0         60  "
+            "       10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
+            "2  active  Bo b          Blue            0        1           0         60         10     "
+            "1.5      0        0/0/0/0/0/0  0/0/0       0\n");
 
   const auto json = Tool({"show", dir.Path(), "empires", "--json"});
   EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
@@ -197,9 +202,9 @@ TEST(Show, TablesOfSquadronsAndEmpires) {
   const auto squadrons = Tool({"show", dir.Path(), "squadrons"});
   EXPECT_EQ(squadrons.status, 0);
   EXPECT_EQ(squadrons.out,
-            dir.Path() +
-                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from "
-                "the configuration)\n"
+            "Game in " + dir.Path() +
+                "\n4 systems, 2 empires, 60 squadron slots, 20 message slots\n"
+                "Counts from the configuration\n"
                 "Squadrons: 3 in flight, 57 free slots\n"
                 "Slot  Owner  Destination  Distance  Speed  Arrives    Ships F/D/L/H/B/A\n"
                 "   3      1            3         4      4  next run         5/1/0/0/0/0\n"
@@ -208,17 +213,23 @@ TEST(Show, TablesOfSquadronsAndEmpires) {
 
   const auto empires = Tool({"show", dir.Path()});
   EXPECT_EQ(empires.out,
-            dir.Path() +
-                ": 4 systems, 2 empires, 60 squadron slots, 20 message slots (from the "
-                "configuration)\n"
+            "Game in " + dir.Path() +
+                "\n4 systems, 2 empires, 60 squadron slots, 20 message slots\n"
+                "Counts from the configuration\n"
                 "Date: month 12 (December), year 3000, months run 0\n"
                 "Empires:\n"
-                "#  Status      Player      Empire  Last  Systems  Population  Resource1  "
-                "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
-                "1  active      Ann         Red        0        1           0         60         "
-                "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
-                "2  eliminated  Eliminated  Blue       0        1           0         60         "
-                "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n");
+                "#  Status      Player      Empire  Last  Systems  Population  Score\n"
+                "1  active      Ann         Red        0        1           0      0\n"
+                "2  eliminated  Eliminated  Blue       0        1           0      0\n");
+  const auto wide = Tool({"show", dir.Path(), "--wide"});
+  EXPECT_EQ(wide.out.substr(wide.out.find("Empires:\n")),
+            "Empires:\n"
+            "#  Status      Player      Empire  Last  Systems  Population  Resource1  "
+            "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
+            "1  active      Ann         Red        0        1           0         60         "
+            "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
+            "2  eliminated  Eliminated  Blue       0        1           0         60         "
+            "10     1.5      0        0/0/0/0/0/0  0/0/0       0\n");
 }
 
 TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
