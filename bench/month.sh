@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times vdnight months on the largest galaxy the record files allow against copying the same
-# game directory, and checks the figures against the project's targets.
+# Times vdnight months, and vdtool check and rehearse, on the largest galaxy the record files
+# allow against copying the same game directory, and checks the figures against the project's
+# targets.
 #
 #   bench/month.sh [--size N] [--runs R] [--programs DIR] [--work DIR]
 #
@@ -10,12 +11,17 @@
 #                   build-bench/
 #   --work DIR      where the galaxies go (default: a new directory under $TMPDIR or /tmp)
 #
-# Cases: a quiet month (every squadron slot in flight, none arrives), a busy one (every one
-# arrives and fights), the quiet one with upper-case file names and 200 other files in the
-# directory, and both months on a galaxy a quarter the size (a quarter of every file). Every
-# run starts on a fresh copy of the galaxy; each is paired with a timed `cp -r` of the same
-# galaxy followed by a sync of the copy (its files and directory). Peak RSS comes from
-# /usr/bin/time when it is there. Exit status: 0 all targets met, 3 some missed, 1 an error.
+# Two shapes of galaxy: the filled one (`vdtool new --fleets`: each player's 30 squadron slots
+# in flight together) and the scattered one (`--scatter`: each slot in flight with probability
+# 1/2, messages and owned systems at random, as in a game under way). For each: a quiet month
+# (nothing arrives), a busy one (everything in flight arrives and fights), the busy one on two
+# processors, and vdtool check and rehearse of the busy month; then the quiet month with
+# upper-case file names and 200 other files in the directory; and every case but that one
+# again on a galaxy a quarter the size. Every vdnight run starts on a fresh copy of the galaxy;
+# each run is paired with a timed `cp -r` of the same galaxy followed by a sync of the copy (its
+# files and directory). The table shows medians, and the worst run's ratio to its own copy.
+# Peak RSS comes from /usr/bin/time when it is there. Exit status: 0 all targets met, 3 some
+# missed, 1 an error.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -46,8 +52,11 @@ fi
 mkdir -p "$work"
 timer=""
 [ -x /usr/bin/time ] && timer=/usr/bin/time
+# Two processors for the busy month's second timing, when the host has processors 0 and 1.
+two=(taskset -c 0,1)
+"${two[@]}" true 2>/dev/null || two=()
 
-# make NAME SIZE FLEETS [--dos-names]: a galaxy in $work/NAME.
+# make NAME SIZE FLEETS [OPTION...]: a galaxy in $work/NAME.
 make_galaxy() {
   local name=$1 n=$2 fleets=$3
   shift 3
@@ -57,112 +66,190 @@ make_galaxy() {
 }
 
 now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+largest() { sort -g | tail -n 1; }
 bytes_of() { du -sb --apparent-size "$1" | cut -f1; }
 
-# time_case NAME CONFIG: $runs pairs of (cp -r + sync, vdnight on a fresh copy); sets
-# VDNIGHT_S, COPY_S, RSS_KB (medians) and FILES_B.
+# run_case WHAT GALAXY CONFIG: one timed run, in $work/run; sets ELAPSED (ns) and RSS (KB).
+run_case() {
+  local what=$1 galaxy=$work/$2 config=$3 run=$work/run start end
+  local -a command
+  case $what in
+    vdnight) command=("$vdnight" "$config") ;;
+    vdnight2) command=("${two[@]}" "$vdnight" "$config") ;;
+    check) command=("$vdtool" check "$galaxy" "$galaxy/$config") ;;
+    rehearse) command=("$vdtool" rehearse "$galaxy" "$galaxy/$config" --seed 1) ;;
+  esac
+  if [[ $what == vdnight* ]]; then
+    rm -rf "$run" && cp -r "$galaxy" "$run" && sync "$run"/* "$run"
+  else
+    mkdir -p "$run"
+  fi
+  start=$(now)
+  if [ -n "$timer" ]; then
+    (cd "$run" && "$timer" -f %M -o "$work/rss" "${command[@]}" >/dev/null) || true
+  else
+    (cd "$run" && "${command[@]}" >/dev/null) || true
+  fi
+  end=$(now)
+  ELAPSED=$((end - start))
+  RSS=""
+  [ -n "$timer" ] && RSS=$(tail -n 1 "$work/rss")
+  return 0
+}
+
+# time_case LABEL WHAT GALAXY CONFIG: $runs pairs of (cp -r + sync, the run); sets T, C, R
+# (medians: seconds, seconds, KB), W (the worst run's ratio to its copy) and F (files' bytes).
+declare -A T C R W F
 time_case() {
-  local galaxy=$work/$1 config=$2 run=$work/run copy=$work/copy start end i
-  local vd=() cp=() rss=()
+  local label=$1 what=$2 galaxy=$3 config=$4 copy=$work/copy start end i
+  local vd=() cp=() rss=() ratios=()
   for ((i = 0; i < runs; i++)); do
     rm -rf "$copy"
     start=$(now)
-    cp -r "$galaxy" "$copy" && sync "$copy"/* "$copy"
+    cp -r "$work/$galaxy" "$copy" && sync "$copy"/* "$copy"
     end=$(now)
     cp+=($((end - start)))
-
-    rm -rf "$run" && cp -r "$galaxy" "$run" && sync "$run"/* "$run"
-    start=$(now)
-    if [ -n "$timer" ]; then
-      (cd "$run" && "$timer" -f %M -o "$work/rss" "$vdnight" "$config" >/dev/null)
-    else
-      (cd "$run" && "$vdnight" "$config" >/dev/null)
-    fi
-    end=$(now)
-    vd+=($((end - start)))
-    [ -n "$timer" ] && rss+=("$(tail -n 1 "$work/rss")")
+    run_case "$what" "$galaxy" "$config"
+    vd+=("$ELAPSED")
+    ratios+=("$(awk -v a="$ELAPSED" -v b="$((end - start))" 'BEGIN { printf "%.2f", a / b }')")
+    [ -n "$RSS" ] && rss+=("$RSS")
   done
-  VDNIGHT_S=$(printf '%s\n' "${vd[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
-  COPY_S=$(printf '%s\n' "${cp[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
-  RSS_KB=""
-  ((${#rss[@]})) && RSS_KB=$(printf '%s\n' "${rss[@]}" | median)
-  FILES_B=$(bytes_of "$galaxy")
-  # What the month fought, from its last run's news.
-  CAPTURED=$(cat "$run"/[Tt][Oo][Dd][Aa][Yy].[Vv][Dd][Aa] | grep -c ' was captured by ' || true)
-  REPELLED=$(cat "$run"/[Tt][Oo][Dd][Aa][Yy].[Vv][Dd][Aa] | grep -c ' was defeated at system #' ||
-    true)
+  T[$label]=$(printf '%s\n' "${vd[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
+  C[$label]=$(printf '%s\n' "${cp[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
+  W[$label]=$(printf '%s\n' "${ratios[@]}" | largest)
+  R[$label]=""
+  ((${#rss[@]})) && R[$label]=$(printf '%s\n' "${rss[@]}" | median)
+  F[$label]=$(bytes_of "$work/$galaxy")
   rm -rf "$copy"
+}
+
+# What a busy month fought, from the news of the last run in $work/run.
+fought() {
+  local today captured repelled
+  today=$(cat "$work"/run/[Tt][Oo][Dd][Aa][Yy].[Vv][Dd][Aa])
+  captured=$(grep -c ' was captured by ' <<<"$today" || true)
+  repelled=$(grep -c ' was defeated at system #' <<<"$today" || true)
+  echo "$((captured + repelled)) battles ($captured captures, $repelled repelled)"
 }
 
 quarter=$((size / 4))
 echo "Building the galaxies: $size empires x $size systems, and $quarter x $quarter ..."
-make_galaxy quiet "$size" quiet
-make_galaxy busy "$size" busy
+for scale in full quarter; do
+  n=$size suffix=""
+  [ $scale = quarter ] && n=$quarter suffix=4
+  make_galaxy "quiet$suffix" "$n" quiet
+  make_galaxy "busy$suffix" "$n" busy
+  make_galaxy "quiet${suffix}s" "$n" quiet --scatter
+  make_galaxy "busy${suffix}s" "$n" busy --scatter
+done
 make_galaxy upper "$size" quiet --dos-names
 for ((i = 1; i <= 200; i++)); do printf 'another file of the board, number %d\r\n' "$i" \
   >"$work/upper/$(printf 'BBS%05d.TXT' "$i")"; done
-make_galaxy quiet4 "$quarter" quiet
-make_galaxy busy4 "$quarter" busy
 
-declare -A T C R F
-labels=(quiet busy upper quiet4 busy4)
-declare -A name=([quiet]="quiet month" [busy]="busy month"
-  [upper]="quiet, upper case, 200 files" [quiet4]="quiet, quarter size"
-  [busy4]="busy, quarter size")
-declare -A config=([quiet]=vorandia.cfg [busy]=vorandia.cfg [upper]=VORANDIA.CFG
-  [quiet4]=vorandia.cfg [busy4]=vorandia.cfg)
-for c in "${labels[@]}"; do
-  echo "Timing: ${name[$c]} ($runs runs) ..."
-  time_case "$c" "${config[$c]}"
-  T[$c]=$VDNIGHT_S C[$c]=$COPY_S R[$c]=$RSS_KB F[$c]=$FILES_B
-  [ "$c" = busy ] && captured=$CAPTURED repelled=$REPELLED
+# label: what galaxy name
+cases=(
+  "quiet vdnight quiet|quiet month"
+  "busy vdnight busy|busy month"
+  "busy2 vdnight2 busy|busy month, 2 processors"
+  "check check busy|check, busy month"
+  "rehearse rehearse busy|rehearse, busy month"
+  "quiets vdnight quiets|scattered quiet month"
+  "busys vdnight busys|scattered busy month"
+  "busy2s vdnight2 busys|scattered busy, 2 processors"
+  "checks check busys|check, scattered busy"
+  "rehearses rehearse busys|rehearse, scattered busy"
+  "upper vdnight upper|quiet, upper case, 200 files"
+)
+declare -A name what galaxy
+labels=() quarters=()
+for entry in "${cases[@]}"; do
+  read -r l w g <<<"${entry%%|*}"
+  labels+=("$l") name[$l]=${entry#*|} what[$l]=$w galaxy[$l]=$g
+  [ "$l" = upper ] && continue
+  q=${l}4 qg=${g/quiet/quiet4}
+  qg=${qg/busy/busy4}
+  quarters+=("$q") name[$q]="${entry#*|}, quarter size" what[$q]=$w galaxy[$q]=$qg
 done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
+labels+=("${quarters[@]}")
+for l in "${labels[@]}"; do
+  if [ "${what[$l]}" = vdnight2 ] && ((${#two[@]} == 0)); then
+    echo "Skipping: ${name[$l]} (no processors 0 and 1 here)"
+    continue
+  fi
+  config=vorandia.cfg
+  [ "$l" = upper ] && config=VORANDIA.CFG
+  echo "Timing: ${name[$l]} ($runs runs) ..."
+  time_case "$l" "${what[$l]}" "${galaxy[$l]}" "$config"
+  [ "$l" = busy ] && busy_fought=$(fought)
+  [ "$l" = busys ] && busys_fought=$(fought)
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "-"; else if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 echo
 plural=s
 ((runs > 1)) || plural=""
 echo "vdnight month benchmark: $size empires x $size systems, medians of $runs run$plural each"
-printf '%-30s %9s %10s %10s %9s %11s %9s\n' case "files MB" "vdnight s" "cp+sync s" "ratio" \
-  "peak RSS MB" "RSS/files"
-for c in "${labels[@]}"; do
-  mb=$(awk -v b="${F[$c]}" 'BEGIN { printf "%.1f", b / 1e6 }')
-  if [ -n "${R[$c]}" ]; then
-    rss_mb=$(awk -v k="${R[$c]}" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')
-    rss_x=$(ratio "$((R[$c] * 1024))" "${F[$c]}")x
+printf '%-42s %8s %9s %9s %7s %7s %9s %9s\n' case "files MB" "time s" "cp+sync s" ratio worst \
+  "RSS MB" "RSS/files"
+for l in "${labels[@]}"; do
+  [ -n "${T[$l]:-}" ] || continue
+  mb=$(awk -v b="${F[$l]}" 'BEGIN { printf "%.1f", b / 1e6 }')
+  if [ -n "${R[$l]}" ]; then
+    rss_mb=$(awk -v k="${R[$l]}" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')
+    rss_x=$(ratio "$((R[$l] * 1024))" "${F[$l]}")x
   else
     rss_mb="-" rss_x="-"
   fi
-  printf '%-30s %9s %10s %10s %8sx %11s %9s\n' "${name[$c]}" "$mb" "${T[$c]}" "${C[$c]}" \
-    "$(ratio "${T[$c]}" "${C[$c]}")" "$rss_mb" "$rss_x"
+  printf '%-42s %8s %9s %9s %6sx %6sx %9s %9s\n' "${name[$l]}" "$mb" "${T[$l]}" "${C[$l]}" \
+    "$(ratio "${T[$l]}" "${C[$l]}")" "${W[$l]}" "$rss_mb" "$rss_x"
 done
-echo "busy month: $((captured + repelled)) battles ($captured captures, $repelled repelled)"
+echo "busy month: ${busy_fought:-}"
+echo "scattered busy month: ${busys_fought:-}"
 
 missed=0
 verdict() {  # verdict LABEL VALUE LIMIT WHAT
   local ok
-  ok=$(awk -v v="$2" -v l="$3" 'BEGIN { print (v != "inf" && v <= l) ? "PASS" : "FAIL" }')
+  ok=$(awk -v v="$2" -v l="$3" 'BEGIN { print (v != "inf" && v != "-" && v <= l) ? "PASS" : "FAIL" }')
   [ "$ok" = PASS ] || missed=1
-  printf '  %-11s %8sx %-18s target <= %-4s %s\n' "$1" "$2" "$4" "$3" "$ok"
+  printf '  %-26s %8sx %-22s target <= %-4s %s\n' "$1" "$2" "$4" "$3" "$ok"
 }
+worst_of() { printf '%s\n' "$@" | awk '$1 == "-" || $1 == "inf" { bad = $1 } { if ($1 + 0 > w) w = $1 + 0 } END { print bad != "" ? bad : w }'; }
 echo "targets:"
-verdict quiet "$(ratio "${T[quiet]}" "${C[quiet]}")" 5 "cp+sync"
+verdict quiet "$(ratio "${T[quiet]}" "${C[quiet]}")" 4 "cp+sync"
+verdict "quiet, scattered" "$(ratio "${T[quiets]}" "${C[quiets]}")" 4 "cp+sync"
 verdict busy "$(ratio "${T[busy]}" "${C[busy]}")" 15 "cp+sync"
-verdict "upper case" "$(ratio "${T[upper]}" "${T[quiet]}")" 1.2 "the quiet month"
-if [ -n "$timer" ]; then
-  worst=0
-  for c in quiet busy upper; do
-    worst=$(awk -v w="$worst" -v v="$(ratio "$((R[$c] * 1024))" "${F[$c]}")" \
-      'BEGIN { print (v > w) ? v : w }')
-  done
-  verdict "peak RSS" "$worst" 2.5 "the game's files"
+verdict "busy, scattered" "$(ratio "${T[busys]}" "${C[busys]}")" 15 "cp+sync"
+if ((${#two[@]})); then
+  verdict "busy, 2 processors" "$(ratio "${T[busy2]}" "${C[busy2]}")" 25 "cp+sync"
+  verdict "busy, scattered, 2 proc." "$(ratio "${T[busy2s]}" "${C[busy2s]}")" 25 "cp+sync"
 else
-  echo "  peak RSS    not measured (no /usr/bin/time)"
+  echo "  busy, 2 processors         not measured (no processors 0 and 1)"
   missed=1
 fi
-linear_q=$(ratio "${T[quiet]}" "${T[quiet4]}")
-linear_b=$(ratio "${T[busy]}" "${T[busy4]}")
-verdict "linear" "$(awk -v a="$linear_q" -v b="$linear_b" 'BEGIN { print (a > b) ? a : b }')" \
-  4.5 "for 4x records"
-echo "  (linear: quiet ${linear_q}x, busy ${linear_b}x)"
+verdict "upper case" "$(ratio "${T[upper]}" "${T[quiet]}")" 1.2 "the quiet month"
+for l in check rehearse; do
+  verdict "$l" "$(ratio "${T[$l]}" "${T[busy]}")" 3 "vdnight's busy month"
+  verdict "$l, scattered" "$(ratio "${T[${l}s]}" "${T[busys]}")" 3 "vdnight's busy month"
+done
+if [ -n "$timer" ]; then
+  # vdnight's memory; check and rehearse hold the game copied into memory besides, and their
+  # figures are shown above.
+  rss=()
+  for l in quiet busy busy2 quiets busys busy2s upper; do
+    [ -n "${T[$l]:-}" ] && rss+=("$(ratio "$((R[$l] * 1024))" "${F[$l]}")")
+  done
+  verdict "peak RSS (vdnight)" "$(worst_of "${rss[@]}")" 2.5 "the game's files"
+else
+  echo "  peak RSS                   not measured (no /usr/bin/time)"
+  missed=1
+fi
+linear=() shown=""
+for l in "${labels[@]}"; do
+  [ -n "${T[${l}4]:-}" ] || continue
+  x=$(ratio "${T[$l]}" "${T[${l}4]}")
+  linear+=("$x") shown+=" $l ${x}x"
+done
+verdict "linear" "$(worst_of "${linear[@]}")" 4.5 "for 4x records"
+echo "  (linear:$shown)"
 ((missed == 0)) || exit 3

@@ -11,8 +11,11 @@ if ((status != 0 && status != 3)); then
   exit 1
 fi
 for line in "vdnight month benchmark: 8 empires x 8 systems, medians of 1 run each" \
-  "quiet month " "busy month " "quiet, upper case, 200 files " "quiet, quarter size " \
-  "busy, quarter size " "busy month: " "targets:" "  quiet " "  busy " "  upper case " \
-  "  peak RSS " "  linear "; do
+  "quiet month " "busy month " "check, busy month " "rehearse, busy month " \
+  "scattered quiet month " "scattered busy month " "check, scattered busy " \
+  "rehearse, scattered busy " "quiet, upper case, 200 files " "quiet month, quarter size " \
+  "scattered busy month, quarter size " "busy month: " "scattered busy month: " "targets:" \
+  "  quiet " "  quiet, scattered " "  busy " "  busy, scattered " "  upper case " "  check " \
+  "  rehearse, scattered " "  peak RSS " "  linear "; do
   grep -qF -- "$line" <<<"$out" || { echo "missing from the table: '$line'" >&2; exit 1; }
 done
