@@ -15,6 +15,11 @@ namespace {
 constexpr uint64_t kPiece = 1 << 20;
 // At most this many pieces go to the file system in one batch.
 constexpr size_t kBatchPieces = 4096;
+// Changed records this close together are written as one range, with the unchanged bytes
+// between them (the journal keeps their originals too): a month whose changes lie scattered
+// over a file costs a few large writes, not one per record. A page: rewriting less than one
+// costs less than the call it saves.
+constexpr uint64_t kCoalesceGap = 4096;
 
 std::string PlaceText(const Place* place) {
   return place != nullptr ? place->Text() : std::string();
@@ -85,7 +90,9 @@ std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges() const {
     if (from >= to) break;
     // A record the run changed, or bytes past the file's original end.
     if (!written_[i] && to <= originalSize) continue;
-    if (ranges.empty() || ranges.back().second != from) ranges.emplace_back(from, from);
+    if (ranges.empty() || from - ranges.back().second > kCoalesceGap) {
+      ranges.emplace_back(from, from);
+    }
     ranges.back().second = to;
   }
   return ranges;

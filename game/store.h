@@ -55,7 +55,8 @@ class RecordFile {
   void Loaded();
 
   // The byte ranges [first, second) the commit writes, in order: the records the run changed
-  // (a record written back as it was is not one) and whatever lies past the original end.
+  // (a record written back as it was is not one) and whatever lies past the original end, with
+  // the unchanged bytes of short gaps between them.
   std::vector<std::pair<uint64_t, uint64_t>> ChangedRanges() const;
   // The file's bytes in [from, to) as the run leaves them.
   void Encode(uint64_t from, uint64_t to, std::string& out) const;

@@ -38,9 +38,11 @@ TEST(Journal, RealJournalSavesExactlyWhatTheCommitOverwrites) {
   const JournalEntry& empires = entries.at("Empire.vda");
   EXPECT_TRUE(empires.existed);
   EXPECT_EQ(empires.length, 40u);
-  ASSERT_EQ(empires.ranges.size(), 1u);  // record 12 lies past the end: nothing to save
+  // Records 3 and 12, so close together, are written as one range from record 3 on: the
+  // originals of all of it up to the file's end (beyond it there is nothing to save).
+  ASSERT_EQ(empires.ranges.size(), 1u);
   EXPECT_EQ(empires.ranges[0].offset, 8u);
-  EXPECT_EQ(empires.ranges[0].bytes, "eeee");
+  EXPECT_EQ(empires.ranges[0].bytes, std::string(32, 'e'));
   const JournalEntry& today = entries.at("Today.Vda");
   EXPECT_EQ(today.length, 16u);
   std::string saved;

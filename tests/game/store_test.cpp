@@ -563,6 +563,81 @@ TEST(GameStore, CommitWritesLittleMoreThanTheChangedRecordsTwice) {
   }
 }
 
+// Changes scattered over a file, as a game under way makes them (every other record here),
+// are written as a few large ranges with the unchanged records between them, and the journal
+// holds the originals of all those bytes: a stop at any write of the commit is undone whole.
+// Changes far apart stay apart.
+TEST(GameStore, ScatteredChangesAreWrittenInFewLargeRangesAndUndoneWhole) {
+  class CountingFs : public MemoryFs {
+   public:
+    size_t writes = 0;
+    size_t bytes = 0;
+    void WriteAt(const std::string& path, uint64_t offset, std::string_view piece) override {
+      if (path == "Squadron.vda") {
+        ++writes;
+        bytes += piece.size();
+      }
+      MemoryFs::WriteAt(path, offset, piece);
+    }
+  };
+  const auto stage = [](GameStore& store) {
+    RecordTable<Squadron>& table = store.OpenTable<Squadron>("Squadron.vda");
+    for (long n = 1; n <= 20000; n += 2) {
+      Squadron q = table.Get(n);
+      q.distance = static_cast<int16_t>(q.distance - 1);
+      table.Put(n, q);
+    }
+    Squadron far = table.Get(40000);
+    far.owner = 7;
+    table.Put(40000, far);
+  };
+  std::string slots;
+  for (int n = 1; n <= 40000; ++n) {
+    Squadron q;
+    q.owner = static_cast<int16_t>(n % 300 + 1);
+    q.distance = static_cast<int16_t>(n % 11 + 2);
+    slots += q.Encode();
+  }
+  CountingFs counted;
+  counted.AddFile("Squadron.vda", slots);
+  {
+    GameStore store(counted, ".", nullptr);
+    store.Begin();
+    stage(store);
+    EXPECT_EQ(store.Commit(), "");
+  }
+  const std::string finished = counted.Files().at("Squadron.vda");
+  // 400,000 bytes of the first half in one range, one record at the end.
+  EXPECT_EQ(counted.writes, 2u);
+  EXPECT_EQ(counted.bytes, 19999u * 20 + 20);
+  for (long k = 1;; ++k) {
+    SCOPED_TRACE("stopped at change " + std::to_string(k));
+    MemoryFs fs;
+    fs.AddFile("Squadron.vda", slots);
+    FaultyFs faulty(fs, k, FaultyFs::Mode::kStop);
+    bool stopped = false;
+    {
+      GameStore store(faulty, ".", nullptr);
+      store.Begin();
+      stage(store);
+      try {
+        store.Commit();
+      } catch (const SimulatedCrash&) {
+        stopped = true;
+      }
+    }
+    GameStore next(fs, ".", nullptr);
+    next.Begin();
+    const std::string recovered = fs.Files().at("Squadron.vda");
+    if (!stopped) {
+      EXPECT_EQ(recovered, finished);
+      break;
+    }
+    EXPECT_TRUE(recovered == slots || recovered == finished);
+    ASSERT_LT(k, 20);
+  }
+}
+
 // A record written back as it stands is no change, typed or as bytes; one the file holds only
 // part of still becomes whole, and one changed and changed back is simply written again.
 TEST(GameStore, WritingBackWhatARecordHoldsChangesOnlyARecordCutShort) {
