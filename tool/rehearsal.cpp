@@ -75,7 +75,7 @@ int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream&
   if (command.json) {
     PrintRehearsalJson(copy, rehearsal, out);
   } else {
-    PrintRehearsal(copy, rehearsal, command.wide, out);
+    PrintRehearsal(copy, rehearsal, {.wide = command.wide, .colour = command.terminal}, out);
   }
   return rehearsal.status;
 }

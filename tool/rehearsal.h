@@ -38,8 +38,14 @@ struct Rehearsal {
 // Each month is a step of `progress`, when given.
 Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* progress = nullptr);
 
-// The tables fit 80 columns, long names trimmed, unless `wide`.
-void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
+// How the text report is shown: its tables in full (`wide`; else within 80 columns, long names
+// trimmed), and the door's colour codes in the news in colour (`colour`, for a terminal; else
+// taken out).
+struct ReportForm {
+  bool wide = false;
+  bool colour = false;
+};
+void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, const ReportForm& form,
                     std::ostream& out);
 void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
 

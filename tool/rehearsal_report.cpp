@@ -5,6 +5,7 @@
 #include "text/text_functions.h"
 #include "tool/cp437.h"
 #include "tool/describe.h"
+#include "tool/door_codes.h"
 #include "tool/json.h"
 #include "tool/name_text.h"
 #include "tool/rehearsal.h"
@@ -16,7 +17,10 @@ namespace {
 
 // The lines of a console text ("\n" ends) or a news file (CR LF ends), as the terminal shows
 // them, each indented; a busy month's are a million lines, so they go out in large pieces.
-void PrintLines(const char* heading, const std::string& text, std::ostream& out) {
+// With `doorColour`, the door's colour codes are shown in colour (when true) or taken out.
+void PrintLines(const char* heading, const std::string& text, const bool* doorColour,
+                std::ostream& out) {
+  std::string shown;
   out << "  " << heading << ":\n";
   std::string piece;
   for (size_t at = 0; at < text.size();) {
@@ -25,7 +29,13 @@ void PrintLines(const char* heading, const std::string& text, std::ostream& out)
     std::string_view line(text.data() + at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     piece += "    ";
-    AppendTerminalText(line, piece);
+    if (doorColour) {
+      shown.clear();
+      AppendTerminalText(line, shown);
+      piece += ShowDoorCodes(shown, *doorColour);
+    } else {
+      AppendTerminalText(line, piece);
+    }
     piece += '\n';
     if (piece.size() >= 1 << 16) {
       out << piece;
@@ -63,6 +73,12 @@ std::vector<EmpireChange> Changes(const Rehearsal& rehearsal) {
   return changes;
 }
 
+// The empire's name as it was while it lived: a slot the months eliminate or free keeps the
+// name it had.
+const std::array<char, 25>& NameOf(const EmpireChange& change) {
+  return (IsLiveEmpire(change.after) ? change.after : change.before).empireName;
+}
+
 std::string StatusChange(const EmpireChange& change) {
   const std::string before = EmpireStatus(change.before);
   const std::string after = EmpireStatus(change.after);
@@ -85,8 +101,9 @@ std::string EmpireJson(const Empire& e) {
 
 }  // namespace
 
-void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
+void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, const ReportForm& form,
                     std::ostream& out) {
+  const bool wide = form.wide;
   const size_t asked = rehearsal.months.size();
   out << "Rehearsal of " << copy.dir << ", starting from seed " << rehearsal.months.front().seed
       << "; nothing on disk is changed.\n";
@@ -94,11 +111,11 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
   for (size_t k = 0; k < asked; ++k) {
     const RehearsedMonth& month = rehearsal.months[k];
     out << "\n" << MonthHeading(month, k + 1) << "\n";
-    PrintLines("Console", month.console, out);
+    PrintLines("Console", month.console, nullptr, out);
     if (month.status != 0) {
       out << "  Stops with:\n    " << TerminalText(month.failureLine) << "\n";
     } else {
-      PrintLines("News", month.news, out);
+      PrintLines("News", month.news, &form.colour, out);
     }
   }
   out << "\n";
@@ -114,8 +131,7 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, bool wide,
                    {"Status", Align::kLeft}});
   for (const EmpireChange& change : Changes(rehearsal)) {
     table.AddRow({std::to_string(change.number),
-                  DisplayName(FieldText(
-                      (IsLiveEmpire(change.after) ? change.after : change.before).empireName)),
+                  DisplayName(FieldText(NameOf(change))),
                   std::to_string(change.before.systemCount),
                   std::to_string(change.after.systemCount), std::to_string(change.before.score),
                   std::to_string(change.after.score), StatusChange(change)});
@@ -145,7 +161,7 @@ void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::o
   for (const EmpireChange& change : Changes(rehearsal)) {
     empires.push_back(JsonObject()
                           .Int("number", change.number)
-                          .Raw("name", JsonName(FieldText(change.after.empireName)))
+                          .Raw("empire", JsonName(FieldText(NameOf(change))))
                           .Raw("before", EmpireJson(change.before))
                           .Raw("after", EmpireJson(change.after))
                           .Str());

@@ -40,7 +40,7 @@ std::string StandingsHtml(const Standings& standings) {
   page += "<h1>Vorandia</h1>\n<p class=\"date\">Standings, " + date + "</p>\n";
   page +=
       "<table>\n<thead><tr><th class=\"n\">Rank</th><th class=\"n\">#</th><th>Empire</th>"
-      "<th>Player</th><th class=\"n\">Planets</th><th class=\"n\">Score</th></tr></thead>\n"
+      "<th>Player</th><th class=\"n\">Systems</th><th class=\"n\">Score</th></tr></thead>\n"
       "<tbody>\n";
   for (const StandingsEntry& row : standings.rows) {
     page += "<tr>" + Cell("rank", std::to_string(row.rank)) +

@@ -21,7 +21,7 @@ std::string StandingsRowsJson(const Standings& standings, int indent) {
     rows.push_back(JsonObject()
                        .Int("rank", row.rank)
                        .Int("number", row.number)
-                       .Raw("name", JsonName(FieldText(row.empire.empireName)))
+                       .Raw("empire", JsonName(FieldText(row.empire.empireName)))
                        .Raw("player", JsonName(FieldText(row.empire.playerName)))
                        .Int("systems", row.empire.systemCount)
                        .Int("score", row.empire.score)

@@ -1,5 +1,7 @@
 #include "tool/vdtool.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <new>
 
@@ -120,7 +122,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            ProgressLine& progress) {
+            ProgressLine& progress, bool terminal) {
   ToolCommand command;
   try {
     command = ParseArguments(args);
@@ -128,6 +130,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "vdtool: " << e.what() << "\nTry 'vdtool --help'.\n";
     return kExitUsage;
   }
+  command.terminal = terminal;
   try {
     switch (command.action) {
       case ToolAction::kHelp:
@@ -164,7 +167,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 int RunTool(const std::vector<std::string>& args) {
   const std::unique_ptr<ProgressLine> progress = ProgressOnStandardError();
-  return RunTool(args, std::cout, std::cerr, *progress);
+  return RunTool(args, std::cout, std::cerr, *progress, isatty(STDOUT_FILENO) == 1);
 }
 
 }  // namespace vd

@@ -13,7 +13,8 @@ namespace vd {
 int RunTool(const std::vector<std::string>& args);
 // Without `progress`, nothing is shown while a command works.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `terminal`: `out` is a terminal, which may be shown colours.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            ProgressLine& progress);
+            ProgressLine& progress, bool terminal = false);
 
 }  // namespace vd

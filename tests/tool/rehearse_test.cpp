@@ -73,13 +73,29 @@ TEST(Rehearse, ShowsWhatTheNextVdnightRunsWithTheSameSeedWrites) {
     for (const char* field : {"rank", "number", "systems", "score"}) {
       EXPECT_EQ(shown[i][field].number, real[i][field].number) << field << " of row " << i;
     }
-    EXPECT_EQ(shown[i]["name"].text, real[i]["name"].text);
+    EXPECT_EQ(shown[i]["empire"].text, real[i]["empire"].text);
   }
   // Per empire: before is the game as it was, after is what three months made of it.
   const Json& empires = report["empires"];
   ASSERT_EQ(empires.items.size(), 6u);
-  EXPECT_EQ(empires[0]["name"].text, "\u00C4\u2591<&\"\\oncord");
+  EXPECT_EQ(empires[0]["empire"].text, "\u00C4\u2591<&\"\\oncord");
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(empires[i]["before"]["systems"].number, 1);
+}
+
+// The door's colour codes are for the door: the text report takes them out of the news (on a
+// terminal it shows them in colour), the JSON keeps the news as the file holds it.
+TEST(Rehearse, TextNewsWithoutTheDoorsColourCodes) {
+  TempDir tmp;
+  MakeGame(tmp / "game");
+  const auto json = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242", "--json"},
+                               tmp.Path());
+  const std::string news = ParseJson(json.out)["months"][0]["news"].text;
+  ASSERT_NE(news.find("@X0A System #"), std::string::npos) << news;
+  const auto text = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242"}, tmp.Path());
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.find("@X"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(text.out.find("\n     System #"), std::string::npos) << text.out;
 }
 
 // Not only what the report shows: every file the rehearsal leaves in memory is the file the
@@ -223,7 +239,7 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   EXPECT_NE(shown.out.find(" Bob "), std::string::npos) << shown.out;  // empire 2, whole again
   const Json json = ParseJson(Tool({"show", dir.Path(), "--json"}).out);
   EXPECT_EQ(json["note"].text, "an interrupted run will be rolled back by the next vdnight");
-  EXPECT_EQ(json["empires"][1]["playerName"].text, "Bob");
+  EXPECT_EQ(json["empires"][1]["player"].text, "Bob");
   const auto standings = Tool({"standings", dir.Path(), "--json"});
   EXPECT_EQ(standings.err, "vdtool: an interrupted run will be rolled back by the next vdnight\n");
   EXPECT_EQ(ParseJson(standings.out)["standings"].items.size(), 2u);
@@ -241,7 +257,7 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   const Json rehearsed = ParseJson(Tool({"rehearse", dir.Path(), "--seed=3", "--json"}).out);
   EXPECT_EQ(rehearsed["note"].text, "an interrupted run will be rolled back by the next vdnight");
   ASSERT_EQ(rehearsed["empires"].items.size(), 2u);
-  EXPECT_EQ(rehearsed["empires"][1]["name"].text, "Blue");
+  EXPECT_EQ(rehearsed["empires"][1]["empire"].text, "Blue");
   EXPECT_EQ(test::Snapshot(dir.Path()), before);
 }
 

@@ -73,12 +73,12 @@ TEST_F(ShowNewGame, JsonGivesBackTheEmpiresAndDateWritten) {
     const Empire& e = empires[i];
     EXPECT_EQ(j["number"].number, double(i + 1));
     EXPECT_EQ(j["status"].text, i < 4 ? "active" : "free");
-    EXPECT_EQ(j["playerName"].text, Trimmed(FieldText(e.playerName)));
-    EXPECT_EQ(j["empireName"].text, Trimmed(FieldText(e.empireName)));
+    EXPECT_EQ(j["player"].text, Trimmed(FieldText(e.playerName)));
+    EXPECT_EQ(j["empire"].text, Trimmed(FieldText(e.empireName)));
     EXPECT_EQ(j["lastPlayed"].number, e.lastPlayed);
     EXPECT_EQ(j["rating"].number, e.rating);
     EXPECT_EQ(j["population"].number, e.population);
-    EXPECT_EQ(j["systemCount"].number, e.systemCount);
+    EXPECT_EQ(j["systems"].number, e.systemCount);
     EXPECT_EQ(j["dailyAllowance"].number, e.dailyAllowance);
     EXPECT_EQ(j["resource1"].number, e.resource1);
     EXPECT_EQ(j["resource2"].number, e.resource2);
@@ -176,10 +176,10 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
   const auto json = Tool({"show", dir.Path(), "empires", "--json"});
   EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
   const Json empires = ParseJson(json.out)["empires"];
-  EXPECT_EQ(empires[0]["playerName"].text, "R╔═╗ [31m\"q\\");
-  EXPECT_EQ(empires[0]["empireName"].text, "Emp 1 X  |@\x7f");
-  EXPECT_EQ(empires[1]["playerName"].text, std::string("Bo\0b", 4));
-  EXPECT_EQ(empires[1]["empireName"].text, "Blue");
+  EXPECT_EQ(empires[0]["player"].text, "R╔═╗ [31m\"q\\");
+  EXPECT_EQ(empires[0]["empire"].text, "Emp 1 X  |@\x7f");
+  EXPECT_EQ(empires[1]["player"].text, std::string("Bo\0b", 4));
+  EXPECT_EQ(empires[1]["empire"].text, "Blue");
 
   const auto messages = Tool({"show", dir.Path(), "messages", "--json"});
   EXPECT_EQ(ParseJson(messages.out)["messages"][0]["text"].text, "System # 3 │ taken\x07");

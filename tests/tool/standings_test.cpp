@@ -163,7 +163,7 @@ TEST(Standings, HostileNamesStayInert) {
   EXPECT_TRUE(ValidUtf8(html.out));
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE("name " + std::to_string(i + 1));
-    EXPECT_EQ(rows[i]["name"].text, names[i].json);
+    EXPECT_EQ(rows[i]["empire"].text, names[i].json);
     EXPECT_EQ(rows[i]["player"].text, names[i].json);
     EXPECT_NE(html.out.find("<td class=\"name\">" + names[i].html + "</td><td class=\"player\">" +
                             names[i].html + "</td>"),
@@ -211,6 +211,32 @@ TEST(Standings, PageHasTheGameAndDateAsHeading) {
   EXPECT_NE(page.find("<h1>Vorandia</h1>\n<p class=\"date\">Standings, March 3002</p>"),
             std::string::npos);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+}
+
+// One vocabulary: an empire is the same fields under the same names in show, standings and
+// the rehearsal.
+TEST(Standings, JsonNamesTheEmpiresFieldsAsShowAndRehearseDo) {
+  TempDir dir;
+  GameOf({{"Ann", "Red", 30}, {"Bob", "Blue", 45}}).WriteTo(dir.Path());
+  const Json shown = ParseJson(Tool({"show", dir.Path(), "empires", "--json"}).out)["empires"];
+  const Json ranked = ParseJson(Tool({"standings", dir.Path(), "--json"}).out)["standings"];
+  const Json rehearsed =
+      ParseJson(Tool({"rehearse", dir.Path(), "--seed", "1", "--json"}).out)["empires"];
+  ASSERT_EQ(ranked.items.size(), 2u);
+  for (const Json& row : ranked.items) {
+    const Json& empire = shown[static_cast<size_t>(row["number"].number) - 1];
+    SCOPED_TRACE(empire["empire"].text);
+    for (const char* field : {"number", "systems", "score"}) {
+      EXPECT_EQ(row[field].number, empire[field].number) << field;
+    }
+    for (const char* field : {"player", "empire"}) {
+      EXPECT_EQ(row[field].text, empire[field].text) << field;
+      EXPECT_FALSE(row[field].text.empty()) << field;
+    }
+  }
+  EXPECT_EQ(rehearsed[0]["number"].number, 1);
+  EXPECT_EQ(rehearsed[0]["empire"].text, "Red");
+  EXPECT_EQ(rehearsed[0]["before"]["systems"].number, shown[0]["systems"].number);
 }
 
 TEST(Standings, Usage) {
