@@ -8,6 +8,7 @@ targets=("$@")
 
 need=()
 optional=()
+foreign=()  # Debian architectures the cross targets take libraries of
 # want PACKAGE THING: PACKAGE is needed unless THING is a command or an existing path.
 want() { command -v "$2" >/dev/null 2>&1 || [ -e "$2" ] || need+=("$1"); }
 want cmake cmake
@@ -16,6 +17,13 @@ want make make
 want libgtest-dev /usr/include/gtest/gtest.h
 want libboost-dev /usr/include/boost/version.hpp
 want groff-base groff; want man-db man  # the manual pages' tests
+want libsqlite3-dev /usr/include/sqlite3.h  # vdtool's history
+# want_for ARCH DIR: SQLite for a cross target, Debian's multiarch package of its architecture.
+want_for() {
+  [ -e "/usr/lib/$2/libsqlite3.so" ] && return
+  need+=("libsqlite3-dev:$1")
+  dpkg --print-architecture | grep -qx "$1" || foreign+=("$1")
+}
 for target in "${targets[@]}"; do
   # Every other target builds GoogleTest from its sources.
   [ "$target" = native ] || want googletest /usr/src/googletest/CMakeLists.txt
@@ -25,11 +33,15 @@ for target in "${targets[@]}"; do
     native) command -v chromium >/dev/null 2>&1 || optional+=(chromium)
       # The Debian package's test runs lintian on it.
       want lintian lintian ;;
-    aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64 ;;
-    armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm ;;
+    aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64
+      want_for arm64 aarch64-linux-gnu ;;
+    armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm
+      want_for armhf arm-linux-gnueabihf ;;
     # qemu-user in case the kernel cannot run 32-bit x86 code itself.
-    i686) want g++-i686-linux-gnu i686-linux-gnu-g++; want qemu-user qemu-i386 ;;
-    s390x) want g++-s390x-linux-gnu s390x-linux-gnu-g++; want qemu-user qemu-s390x ;;
+    i686) want g++-i686-linux-gnu i686-linux-gnu-g++; want qemu-user qemu-i386
+      want_for i386 i386-linux-gnu ;;
+    s390x) want g++-s390x-linux-gnu s390x-linux-gnu-g++; want qemu-user qemu-s390x
+      want_for s390x s390x-linux-gnu ;;
     # Linking a program with libc++ proves clang, its headers and its ABI library are there.
     clang-libcxx) echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null \
       >/dev/null 2>&1 || need+=(clang libc++-dev libc++abi-dev) ;;
@@ -50,11 +62,15 @@ done
 
 if ! command -v apt-get >/dev/null 2>&1; then
   ((${#need[@]})) || exit 0
-  echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest, Boost)" >&2
+  echo "Please install: ${need[*]} (C++20 compiler, CMake 3.20 or later, GoogleTest, Boost, SQLite 3)" >&2
   exit 1
 fi
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
+# The cross targets' libraries come from the target's architecture, added to dpkg's list.
+for arch in "${foreign[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
+done
 $sudo apt-get update
 if ((${#need[@]})); then
   echo "Installing ${need[*]} ..."

@@ -185,16 +185,58 @@ void ParseStandings(Words& words, ToolCommand& command) {
       command.all = true;
     } else if (word == "--wide") {
       command.wide = true;
+    } else if (word == "--history") {
+      command.history = true;
+    } else if (OptionName(word) == "--db") {
+      command.db = words.Value(word, "--db");
     } else {
       throw UsageError("unknown option for standings: " + word);
     }
   }
   if (command.json && command.html) throw UsageError("standings takes --json or --html, not both");
+  if (command.history && !command.html) throw UsageError("standings --history goes with --html");
+  if (command.db && !command.history) throw UsageError("standings --db goes with --history");
   DirectoryAndConfig(positional, "standings", command);
 }
 
+// history record DIR [CONFIG] [--db FILE] | history show DIR [--db FILE] [--json] [--empire N]
+void ParseHistory(Words& words, ToolCommand& command) {
+  if (words.Done()) throw UsageError("history needs record or show");
+  const std::string what = words.Take();
+  if (what == "record") {
+    command.action = ToolAction::kHistoryRecord;
+  } else if (what == "show") {
+    command.action = ToolAction::kHistoryShow;
+  } else {
+    throw UsageError("history needs record or show, not '" + what + "'");
+  }
+  const bool show = command.action == ToolAction::kHistoryShow;
+  std::vector<std::string> positional;
+  while (!words.Done()) {
+    const std::string word = words.Take();
+    const std::string name = OptionName(word);
+    if (!IsOption(word)) {
+      positional.push_back(word);
+    } else if (name == "--db") {
+      command.db = words.Value(word, name);
+    } else if (show && word == "--json") {
+      command.json = true;
+    } else if (show && name == "--empire") {
+      command.empire = long(WholeNumber(name, words.Value(word, name), 1, 32767));
+    } else {
+      throw UsageError("unknown option for history " + what + ": " + word);
+    }
+  }
+  if (show) {
+    if (positional.size() != 1) throw UsageError("history show needs exactly one directory");
+    command.dir = positional[0];
+  } else {
+    DirectoryAndConfig(positional, "history record", command);
+  }
+}
+
 bool IsCommand(const std::string& word) {
-  for (const char* name : {"new", "show", "check", "rehearse", "standings"}) {
+  for (const char* name : {"new", "show", "check", "rehearse", "standings", "history"}) {
     if (word == name) return true;
   }
   return false;
@@ -236,6 +278,8 @@ ToolCommand ParseArguments(const std::vector<std::string>& args) {
   } else if (first == "standings") {
     command.action = ToolAction::kStandings;
     ParseStandings(words, command);
+  } else if (first == "history") {
+    ParseHistory(words, command);
   } else {
     throw UsageError("unknown command '" + first + "'");
   }

@@ -16,7 +16,17 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class ToolAction { kHelp, kVersion, kNew, kShow, kCheck, kRehearse, kStandings };
+enum class ToolAction {
+  kHelp,
+  kVersion,
+  kNew,
+  kShow,
+  kCheck,
+  kRehearse,
+  kStandings,
+  kHistoryRecord,
+  kHistoryShow
+};
 
 enum class ShowSection { kDefault, kDate, kEmpires, kSystems, kSquadrons, kMessages };
 
@@ -45,6 +55,11 @@ struct ToolCommand {
   // standings (and json above)
   bool html = false;
   bool all = false;
+  bool history = false;  // standings --history: the chart and the hall of fame
+
+  // history (and standings --history)
+  std::optional<std::string> db;  // --db FILE, else DIR/vorandia-history.sqlite
+  std::optional<long> empire;     // history show --empire N
 };
 
 // Throws UsageError on anything it does not understand.

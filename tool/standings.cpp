@@ -10,6 +10,7 @@
 #include "tool/describe.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
+#include "tool/history.h"
 #include "tool/name_text.h"
 #include "tool/table.h"
 
@@ -90,6 +91,11 @@ int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream
   const Standings standings = RankStandings(copy.fs, config, command.all);
   if (command.json) {
     out << StandingsJson(standings);
+  } else if (command.html && command.history) {
+    HistoryDb db(HistoryPath(command), HistoryDb::Mode::kRead);
+    const StandingsHistory history = ReadStandingsHistory(
+        db, standings, static_cast<long>(config.numSystems), static_cast<long>(config.numEmpires));
+    out << StandingsHtml(standings, &history);
   } else if (command.html) {
     out << StandingsHtml(standings);
   } else {

@@ -11,6 +11,8 @@
 
 namespace vd {
 
+struct StandingsHistory;
+
 // One listed empire: its place in the standings and its record.
 struct StandingsEntry {
   long rank = 0;
@@ -36,7 +38,8 @@ std::string StandingsJson(const Standings& standings);
 // Pieces of the JSON form: the listed rows as an array, the date as an object.
 std::string StandingsRowsJson(const Standings& standings, int indent);
 std::string GameDateJson(const GameDate& date);
-std::string StandingsHtml(const Standings& standings);
+// With a history, the chart of the listed empires' scores and the hall of fame follow the table.
+std::string StandingsHtml(const Standings& standings, const StandingsHistory* history = nullptr);
 
 // "January 3001", or "month 13 of 3001" for a month without a name.
 std::string GameDateText(const GameDate& date);

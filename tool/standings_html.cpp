@@ -1,4 +1,5 @@
 #include "text/text_functions.h"
+#include "tool/history.h"
 #include "tool/html.h"
 #include "tool/name_text.h"
 #include "tool/standings.h"
@@ -32,11 +33,12 @@ std::string Cell(const char* kind, const std::string& html) {
 
 }  // namespace
 
-std::string StandingsHtml(const Standings& standings) {
+std::string StandingsHtml(const Standings& standings, const StandingsHistory* history) {
   const std::string date = HtmlText(GameDateText(standings.date));
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<title>Vorandia standings, " + date + "</title>\n";
-  page += std::string("<style>\n") + kStyle + "</style>\n</head>\n<body>\n";
+  page += std::string("<style>\n") + kStyle + (history ? HistoryStyle() : "") +
+          "</style>\n</head>\n<body>\n";
   page += "<h1>Vorandia</h1>\n<p class=\"date\">Standings, " + date + "</p>\n";
   page +=
       "<table>\n<thead><tr><th class=\"n\">Rank</th><th class=\"n\">#</th><th>Empire</th>"
@@ -52,6 +54,7 @@ std::string StandingsHtml(const Standings& standings) {
   }
   page += "</tbody>\n</table>\n";
   if (standings.rows.empty()) page += "<p class=\"none\">No empire is in the game.</p>\n";
+  if (history) page += HistoryHtml(standings, *history);
   page += "</body>\n</html>\n";
   return page;
 }

@@ -11,6 +11,7 @@
 #include "program_version.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
+#include "tool/history.h"
 #include "tool/new_game.h"
 #include "tool/progress.h"
 #include "tool/rehearsal.h"
@@ -66,16 +67,29 @@ constexpr CommandHelp kCommandHelp[] = {
       Month k uses seed S+k-1 (S from the clock when not given), and
       vdnight --seed S CONFIG resolves the month alike. Exit status: vdnight's.
 )"},
-    {"standings", R"(  vdtool standings DIR [CONFIG] [--json | --html] [--all] [--wide]
+    {"standings", R"(  vdtool standings DIR [CONFIG] [--json | --html [--history [--db FILE]]]
+                   [--all] [--wide]
       The standings of the bulletin (the top ten live empires, or --all), as a
-      table, as JSON for scripts, or as one self-contained HTML page.
+      table, as JSON for scripts, or as one self-contained HTML page; --history
+      adds a chart of the listed empires' scores over the recorded months and
+      the hall of fame.
+)"},
+    {"history", R"(  vdtool history record DIR [CONFIG] [--db FILE]
+      Record this month of the game (run it after a successful vdnight) in the
+      history database, DIR/vorandia-history.sqlite unless --db FILE. The same
+      month again replaces it; an older month or another galaxy starts a new
+      game.
+  vdtool history show DIR [--db FILE] [--json] [--empire N]
+      The recorded games, the months of the latest one, its eliminations and
+      the hall of fame; --empire N: that empire's course month by month.
 )"},
 };
 
 constexpr const char* kHelpHead = R"(Usage: vdtool COMMAND ...
 
 The sysop's companion of vdnight: start a galaxy, look at it, check or rehearse
-it before a run, publish its standings. vdtool COMMAND --help shows one command.
+it before a run, publish its standings, keep its history. vdtool COMMAND --help
+shows one command.
 )";
 
 constexpr const char* kHelpFoot = R"(
@@ -149,6 +163,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return RehearseCommand(command, out, err, progress);
       case ToolAction::kStandings:
         return StandingsCommand(command, out, err);
+      case ToolAction::kHistoryRecord:
+        return RecordHistoryCommand(command, out, err);
+      case ToolAction::kHistoryShow:
+        return ShowHistoryCommand(command, out, err);
     }
   } catch (const Failure& failure) {
     progress.Finish();

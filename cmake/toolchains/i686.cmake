@@ -2,6 +2,7 @@
 set(VD_TRIPLE i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VD_LOADER ld-linux.so.2)
+set(VD_MULTIARCH i386-linux-gnu)
 
 # An x86-64 kernel with 32-bit support runs the code itself (the loader is an i386 program, so
 # running it tells); otherwise qemu-user.

@@ -1,0 +1,283 @@
+// The history database: months recorded, replaced, new games, eliminations, the hall of fame,
+// and the databases it refuses.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "history/history.h"
+#include "history/schema.h"
+#include "support/game_builder.h"
+#include "support/test_support.h"
+#include "text/text_functions.h"
+
+namespace vd {
+namespace {
+
+using test::MakeEmpire;
+using test::TempDir;
+
+Config Galaxy(int systems, int empires) {
+  Config config;
+  config.numSystems = static_cast<float>(systems);
+  config.numEmpires = static_cast<float>(empires);
+  return config;
+}
+
+Empire Live(const std::string& player, const std::string& name, int32_t score, int16_t systems) {
+  Empire e = MakeEmpire(player, name);
+  e.score = score;
+  e.systemCount = systems;
+  e.population = score * 3;
+  e.ships[6] = 2;
+  return e;
+}
+
+MonthRecord Month(int month, int year, const std::vector<Empire>& empires, int systems = 10) {
+  return MonthOfGame(Galaxy(systems, static_cast<int>(empires.size())),
+                     GameDate{static_cast<int16_t>(month), static_cast<int16_t>(year),
+                              static_cast<int16_t>((year - 3001) * 12 + month)},
+                     empires);
+}
+
+// SQL on the database itself, for the tests' own looks and damage.
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const HistoryError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(HistoryDb, RecordsMonthsAndReplacesTheSameMonth) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  std::vector<Empire> empires = {Live("Ann", "Red", 500, 3), MakeEmpire("EMPTY", ""),
+                                 Live("Bob", "Blue", 700, 4)};
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    const RecordOutcome first = db.Record(Month(1, 3001, empires));
+    EXPECT_TRUE(first.newGame);
+    EXPECT_FALSE(first.replaced);
+    empires[0].score = 900;
+    EXPECT_FALSE(db.Record(Month(2, 3001, empires)).newGame);
+    // The same month again, with other totals: it replaces the first recording.
+    empires[0].score = 950;
+    const RecordOutcome again = db.Record(Month(2, 3001, empires));
+    EXPECT_TRUE(again.replaced);
+    EXPECT_FALSE(again.newGame);
+  }
+  HistoryDb db(path, HistoryDb::Mode::kRead);
+  ASSERT_EQ(db.Games().size(), 1u);
+  const std::vector<MonthSummary> months = db.Months(1);
+  ASSERT_EQ(months.size(), 2u);
+  EXPECT_EQ(months[0].leader, 3);
+  EXPECT_EQ(months[0].leaderScore, 700);
+  EXPECT_EQ(months[1].leader, 1);
+  EXPECT_EQ(months[1].liveEmpires, 2);
+  const std::vector<CourseMonth> course = db.Course(1, 1);
+  ASSERT_EQ(course.size(), 2u);
+  EXPECT_EQ(course[0].empire.score, 500);
+  EXPECT_EQ(course[1].empire.score, 950);
+  EXPECT_EQ(course[1].empire.population, 1500);
+  EXPECT_EQ(course[1].empire.ships[6], 2);
+  EXPECT_EQ(course[1].empire.player, "Ann");
+  EXPECT_TRUE(db.Course(1, 2).empty());  // a free slot is never recorded
+}
+
+TEST(HistoryDb, AnOlderMonthOrAnotherGalaxyStartsANewGame) {
+  struct Case {
+    std::string name;
+    int month, year, systems;
+    bool newGame;
+    int monthsRunShift = 0;
+  };
+  const std::vector<Case> cases = {
+      {"the next month", 4, 3001, 10, false},
+      {"a later year", 1, 3005, 10, false},
+      {"an older month", 2, 3001, 10, true},
+      {"another number of systems", 4, 3001, 11, true},
+      {"the same month", 3, 3001, 10, false},
+      {"the same month of a game that has run fewer months", 3, 3001, 10, true, -2},
+      {"a later month whose count of months run went back", 5, 3001, 10, true, -4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    HistoryDb db(dir / "h.sqlite", HistoryDb::Mode::kRecord);
+    const std::vector<Empire> empires = {Live("Ann", "Red", 5, 1)};
+    db.Record(Month(3, 3001, empires));
+    MonthRecord next = Month(c.month, c.year, empires, c.systems);
+    next.date.monthsRun = static_cast<int16_t>(next.date.monthsRun + c.monthsRunShift);
+    const RecordOutcome outcome = db.Record(next);
+    EXPECT_EQ(outcome.newGame, c.newGame);
+    // Nothing recorded is lost.
+    EXPECT_EQ(db.Months(1).size(), c.newGame || outcome.replaced ? 1u : 2u);
+    EXPECT_EQ(db.Games().size(), c.newGame ? 2u : 1u);
+  }
+}
+
+TEST(HistoryDb, EliminationsKeepTheNamesTheEmpireHad) {
+  TempDir dir;
+  HistoryDb db(dir / "h.sqlite", HistoryDb::Mode::kRecord);
+  std::vector<Empire> empires = {Live("Ann",
+                                      "Red \x01"
+                                      "Dawn",
+                                      5, 1),
+                                 Live("Bob", "Blue", 9, 2), MakeEmpire("Eliminated", "Eliminated")};
+  EXPECT_EQ(db.Record(Month(1, 3001, empires)).eliminations, 0);
+  empires[0] = MakeEmpire("Eliminated", "Eliminated");
+  EXPECT_EQ(db.Record(Month(2, 3001, empires)).eliminations, 1);
+  // Recorded again, the month still has its one elimination.
+  EXPECT_EQ(db.Record(Month(2, 3001, empires)).eliminations, 1);
+  const std::vector<Elimination> out = db.Eliminations(1);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].number, 1);
+  EXPECT_EQ(out[0].empireCp437, "Red  Dawn");  // as the bulletin shows it
+  EXPECT_EQ(out[0].player, "Ann");
+  EXPECT_EQ(out[0].date.month, 2);
+  EXPECT_EQ(db.Months(1)[1].eliminations, 1);
+}
+
+TEST(HistoryDb, AWonGameGoesIntoTheHallOfFame) {
+  TempDir dir;
+  HistoryDb db(dir / "h.sqlite", HistoryDb::Mode::kRecord);
+  std::vector<Empire> empires = {Live("Ann", "Red", 5, 4), Live("Bob", "Blue \xB0\xDB", 9, 6)};
+  db.Record(Month(1, 3001, empires));
+  EXPECT_TRUE(db.HallOfFame().empty());
+  empires[0] = MakeEmpire("Eliminated", "Eliminated");
+  empires[1].systemCount = 10;
+  empires[1].score = 12345;
+  EXPECT_TRUE(db.Record(Month(2, 3001, empires)).victory);
+  const std::vector<HallEntry> hall = db.HallOfFame();
+  ASSERT_EQ(hall.size(), 1u);
+  EXPECT_EQ(hall[0].winner, 2);
+  EXPECT_EQ(hall[0].empireCp437, "Blue \xB0\xDB");
+  EXPECT_EQ(hall[0].empire, "Blue \u2591\u2588");
+  EXPECT_EQ(hall[0].score, 12345);
+  EXPECT_EQ(hall[0].first.month, 1);
+  EXPECT_EQ(hall[0].last.month, 2);
+  EXPECT_EQ(hall[0].empiresPlayed, 2);
+  // The next game starts a new line of months; the hall keeps the winner.
+  db.Record(Month(1, 3001, {Live("Cy", "Green", 1, 1)}, 5));
+  EXPECT_EQ(db.HallOfFame().size(), 1u);
+}
+
+TEST(HistoryDb, RefusesWhatIsNotItsOwnInOneLine) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"a text file", [](const std::string& p) { test::WriteFile(p, std::string(5000, 'x')); },
+       "is not a Vorandia history database (not an SQLite file)"},
+      {"another program's database",
+       [](const std::string& p) { Sql(p, "CREATE TABLE accounts (id INTEGER, balance REAL);"); },
+       "is not a Vorandia history database (another program's tables)"},
+      {"another application id",
+       [](const std::string& p) { Sql(p, "PRAGMA application_id = 42; CREATE TABLE t (x);"); },
+       "another program's SQLite file"},
+      {"a newer schema",
+       [](const std::string& p) {
+         HistoryDb(p, HistoryDb::Mode::kRecord);
+         Sql(p, "PRAGMA user_version = 7;");
+       },
+       "was written by a newer vdtool (schema version 7, this one knows 1)"},
+      {"a damaged database",
+       [](const std::string& p) {
+         {
+           HistoryDb db(p, HistoryDb::Mode::kRecord);
+           db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+         }
+         Sql(p, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;");
+         std::string bytes = test::ReadFile(p);
+         // Every page after the first: the schema is there, the tables are garbage.
+         for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+         test::WriteFile(p, bytes);
+       },
+       "damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "h.sqlite";
+    c.make(path);
+    const std::string before = test::ReadFile(path);
+    const std::string error = ErrorOf([&] {
+      HistoryDb db(path, HistoryDb::Mode::kRecord);
+      db.Record(Month(2, 3001, {Live("Ann", "Red", 5, 1)}));
+    });
+    EXPECT_NE(error.find("history database " + path + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(test::ReadFile(path) == before) << "the database was changed";
+  }
+}
+
+TEST(HistoryDb, WaitsForALockThenGivesUp) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  { HistoryDb db(path, HistoryDb::Mode::kRecord); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string error = ErrorOf([&] {
+    HistoryDb db(path, HistoryDb::Mode::kRecord, 200);
+    db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  });
+  EXPECT_NE(error.find("locked by another program"), std::string::npos) << error;
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  HistoryDb db(path, HistoryDb::Mode::kRecord);
+  EXPECT_TRUE(db.Games().empty());
+}
+
+TEST(HistoryDb, ReadingNeedsADatabaseAndCreatesNone) {
+  TempDir dir;
+  const std::string path = dir / "none.sqlite";
+  EXPECT_NE(ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRead); }).find("not found"),
+            std::string::npos);
+  EXPECT_FALSE(test::FileExists(path));
+  const std::string link = dir / "link.sqlite";
+  ASSERT_EQ(symlink((dir / "elsewhere").c_str(), link.c_str()), 0);
+  EXPECT_NE(ErrorOf([&] { HistoryDb(link, HistoryDb::Mode::kRecord); }).find("symbolic link"),
+            std::string::npos);
+  EXPECT_FALSE(test::FileExists(dir / "elsewhere"));
+}
+
+TEST(HistoryDb, NewDatabaseCarriesItsMarksAndWal) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  { HistoryDb db(path, HistoryDb::Mode::kRecord); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  auto value = [&](const char* sql, int column = 0) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    sqlite3_step(s);
+    const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    sqlite3_finalize(s);
+    return text;
+  };
+  EXPECT_EQ(value("PRAGMA application_id"), std::to_string(kHistoryApplicationId));
+  EXPECT_EQ(value("PRAGMA user_version"), std::to_string(kHistorySchemaVersion));
+  EXPECT_EQ(value("PRAGMA journal_mode"), "wal");
+  // The course of one empire is found through its index, not a scan of every month.
+  EXPECT_NE(value("EXPLAIN QUERY PLAN SELECT score FROM empire_months WHERE number = 3", 3)
+                .find("USING INDEX empire_months_by_empire"),
+            std::string::npos);
+  sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,232 @@
+// vdtool history: a game's months recorded after real nights, checked against the bulletins,
+// and the standings page with its chart and hall of fame.
+#include "history/history.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/game_builder.h"
+#include "support/test_support.h"
+#include "text/text_functions.h"
+#include "tool/json_reader.h"
+#include "tool/new_game.h"
+#include "tool/tool_run.h"
+
+namespace vd {
+namespace {
+
+using test::GameBuilder;
+using test::ParseJson;
+using test::TempDir;
+using test::Tool;
+
+struct BulletinRow {
+  long number = 0;
+  std::string name;  // the 25 bytes without the trailing blanks
+  long planets = 0;
+  long score = 0;
+};
+
+// The listed rows of a plain standings bulletin.
+std::vector<BulletinRow> BulletinRows(const std::string& bulletin) {
+  std::vector<BulletinRow> rows;
+  size_t at = bulletin.find("~\r\n");
+  if (at == std::string::npos) return rows;
+  at += 3;
+  for (size_t end; (end = bulletin.find("\r\n", at)) != std::string::npos && end - at == 61;
+       at = end + 2) {
+    const std::string line = bulletin.substr(at, 61);
+    BulletinRow row;
+    row.number = std::stol(line.substr(18, 3));
+    row.name = line.substr(22, 25);
+    while (!row.name.empty() && row.name.back() == ' ') row.name.pop_back();
+    row.planets = std::stol(line.substr(47, 4));
+    row.score = std::stol(line.substr(51, 10));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::set<long> EliminatedIn(const std::string& empireFile) {
+  std::set<long> out;
+  for (size_t at = 0; at + Empire::kLength <= empireFile.size(); at += Empire::kLength) {
+    if (IsEliminatedPlayer(Empire::Decode(empireFile.substr(at, Empire::kLength)).playerName)) {
+      out.insert(static_cast<long>(at / Empire::kLength + 1));
+    }
+  }
+  return out;
+}
+
+test::ProgramResult Vdtool(const std::vector<std::string>& args, const std::string& cwd,
+                           const test::ProgramLimits& limits = {}) {
+  return test::RunProgram(VDTOOL_PATH, args, cwd, limits);
+}
+
+TEST(History, AYearOfNightsIsRecordedAsTheBulletinsShowedIt) {
+  TempDir tmp;
+  const std::string game = tmp / "game";
+  CreateGame(game, MakeNewGame({.systems = 40, .empires = 14, .players = 13, .seed = 8}));
+  std::vector<std::vector<BulletinRow>> bulletins;
+  std::vector<std::set<long>> eliminated = {{}};
+  for (int month = 1; month <= 12; ++month) {
+    SCOPED_TRACE("month " + std::to_string(month));
+    ASSERT_EQ(test::RunProgram(VDNIGHT_PATH,
+                               {"--seed", std::to_string(300 + month), "vorandia.cfg"}, game)
+                  .status,
+              0);
+    const auto recorded = Vdtool({"history", "record", "."}, game);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_NE(recorded.out.find(month == 1 ? "; a new game" : "of game 1 ("), std::string::npos)
+        << recorded.out;
+    bulletins.push_back(BulletinRows(test::ReadFile(game + "/vdbull.txt")));
+    ASSERT_FALSE(bulletins.back().empty());
+    eliminated.push_back(EliminatedIn(test::ReadFile(game + "/Empire.vda")));
+  }
+  // Recording the last month again changes nothing but says so.
+  const auto again = Vdtool({"history", "record", "."}, game);
+  EXPECT_NE(again.out.find("replaces the month recorded before"), std::string::npos);
+
+  HistoryDb db(game + "/" + kHistoryFile, HistoryDb::Mode::kRead);
+  ASSERT_EQ(db.Games().size(), 1u);
+  const std::vector<MonthSummary> months = db.Months(1);
+  ASSERT_EQ(months.size(), 12u);
+  for (size_t m = 0; m < 12; ++m) {
+    SCOPED_TRACE("month " + std::to_string(m + 1));
+    EXPECT_EQ(months[m].date.month, static_cast<int16_t>(m + 1));
+    EXPECT_EQ(months[m].date.year, 3001);
+    EXPECT_EQ(months[m].leader, bulletins[m][0].number);
+    EXPECT_EQ(months[m].leaderScore, bulletins[m][0].score);
+    // Every listed row is that empire's recorded month.
+    for (const BulletinRow& row : bulletins[m]) {
+      const std::vector<CourseMonth> course = db.Course(1, row.number);
+      const auto it = std::find_if(course.begin(), course.end(), [&](const CourseMonth& c) {
+        return c.date.month == static_cast<int16_t>(m + 1);
+      });
+      ASSERT_NE(it, course.end()) << "empire " << row.number;
+      EXPECT_EQ(it->empire.score, row.score);
+      EXPECT_EQ(it->empire.systems, row.planets);
+      EXPECT_EQ(it->empire.empireCp437, row.name);
+    }
+    // The empires eliminated this month, no more, no fewer.
+    std::set<long> fresh;
+    for (const long e : eliminated[m + 1]) {
+      if (!eliminated[m].count(e)) fresh.insert(e);
+    }
+    EXPECT_EQ(months[m].eliminations, static_cast<long>(m == 0 ? 0 : fresh.size()));
+  }
+  const auto shown = Vdtool({"history", "show", ".", "--empire", "3", "--json"}, game);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(ParseJson(shown.out)["course"].items.size(), 12u);
+}
+
+TEST(History, AVictoryEntersTheHallOfFameAndANewGameFollows) {
+  TempDir tmp;
+  GameBuilder g = GameBuilder::Small();
+  for (Planet& p : g.planets) p.owner = 1;
+  g.WriteTo(tmp.Path());
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, tmp.Path()).status, 0);
+  ASSERT_NE(test::ReadFile(tmp / "vdbull.txt").find("HAS CONQUERED THE GALAXY!"),
+            std::string::npos);
+  const auto recorded = Tool({"history", "record", tmp.Path()});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_NE(recorded.out.find("Hall of fame: Red (empire 1) has conquered the galaxy"),
+            std::string::npos)
+      << recorded.out;
+
+  // The sysop starts again: a new galaxy of the same size, recorded into the same database.
+  TempDir next;
+  GameBuilder::Small().WriteTo(next.Path());
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "2", "vorandia.cfg"}, next.Path()).status, 0);
+  const auto second = Tool({"history", "record", next.Path(), "--db", tmp / kHistoryFile});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("of game 2"), std::string::npos) << second.out;
+
+  const auto shown = Tool({"history", "show", tmp.Path(), "--json"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const test::Json json = ParseJson(shown.out);
+  EXPECT_EQ(json["games"].items.size(), 2u);
+  ASSERT_EQ(json["hallOfFame"].items.size(), 1u);
+  const test::Json& winner = json["hallOfFame"].items[0];
+  EXPECT_EQ(winner["number"].number, 1);
+  EXPECT_EQ(winner["name"].text, "Red");
+  EXPECT_EQ(winner["player"].text, "Ann");
+  EXPECT_EQ(winner["game"].number, 1);
+  const auto table = Tool({"history", "show", tmp.Path()});
+  EXPECT_NE(table.out.find("Hall of fame:\n"), std::string::npos) << table.out;
+}
+
+TEST(History, AFailedRecordingLeavesTheMonthsAsTheyWere) {
+  TempDir tmp;
+  CreateGame(tmp / "game", MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 4}));
+  const std::string game = tmp / "game";
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, game).status, 0);
+  ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "2", "vorandia.cfg"}, game).status, 0);
+  const auto before = Tool({"history", "show", game, "--json"});
+
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    test::ProgramLimits limits;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"a full disk", {"history", "record", "."}, {.fileSize = 2048}, "Disk full"},
+      {"a configuration that is not there",
+       {"history", "record", ".", "nothing.cfg"},
+       {},
+       "no configuration file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto failed = Vdtool(c.args, game, c.limits);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find(c.says), std::string::npos) << failed.err;
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    EXPECT_EQ(Tool({"history", "show", game, "--json"}).out, before.out);
+  }
+  ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
+  EXPECT_EQ(ParseJson(Tool({"history", "show", game, "--json"}).out)["months"].items.size(), 2u);
+}
+
+TEST(History, TheChartNamesStayInertAndThePageWithoutItIsUnchanged) {
+  TempDir dir;
+  GameBuilder g = GameBuilder::Small();
+  StoreField(g.empires[0].empireName, "</text></svg><b>x");
+  StoreField(g.empires[1].empireName, "<script>alert(1)</script>");
+  g.empires[0].score = 10;
+  g.empires[1].score = 20;
+  g.WriteTo(dir.Path());
+  const std::string plainPage = Tool({"standings", dir.Path(), "--html"}).out;
+  const auto none = Tool({"standings", dir.Path(), "--html", "--history"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("not found; vdtool history record makes it"), std::string::npos);
+
+  ASSERT_EQ(Tool({"history", "record", dir.Path()}).status, 0);
+  EXPECT_EQ(Tool({"standings", dir.Path(), "--html"}).out, plainPage);
+  EXPECT_EQ(plainPage.find("<svg"), std::string::npos);
+  const auto page = Tool({"standings", dir.Path(), "--html", "--history"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  const std::string& html = page.out;
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_NE(html.find("<li><span class=\"key k1\"></span>2 &lt;script&gt;alert(1)&lt;/script&gt;"
+                      "</li>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<title>1 &lt;/text&gt;&lt;/svg&gt;&lt;b&gt;x</title>"), std::string::npos);
+  size_t lines = 0;
+  for (size_t at = html.find("<polyline"); at != std::string::npos;
+       at = html.find("<polyline", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2u);
+  EXPECT_NE(html.find("<h2>Hall of fame</h2>\n<p class=\"none\">No game has been won yet.</p>"),
+            std::string::npos);
+  EXPECT_EQ(html.find("src="), std::string::npos);
+  EXPECT_EQ(html.find("href="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vd

@@ -1,0 +1,295 @@
+#include <memory>
+
+#include "platform/fs.h"
+#include "tool/game_copy.h"
+#include "tool/game_dir.h"
+#include "tool/history.h"
+#include "tool/json.h"
+#include "tool/name_text.h"
+#include "tool/standings.h"
+#include "tool/table.h"
+
+namespace vd {
+
+namespace {
+
+using Align = TextTable::Align;
+
+std::string Num(int64_t n) { return std::to_string(n); }
+
+// The six ship counts with `separator` between them.
+std::string ShipList(const EmpireMonth& e, const char* separator) {
+  std::string list;
+  for (size_t k = 1; k <= 6; ++k) {
+    if (k > 1) list += separator;
+    list += Num(e.ships[k]);
+  }
+  return list;
+}
+
+std::string GamesText(long n) { return n == 1 ? "1 game" : Num(n) + " games"; }
+
+void PrintGames(const std::vector<GameSummary>& games, std::ostream& out) {
+  TextTable table({{"Game"},
+                   {"Systems"},
+                   {"Empires"},
+                   {"Months"},
+                   {"First", Align::kLeft},
+                   {"Last", Align::kLeft}});
+  for (const GameSummary& g : games) {
+    table.AddRow({Num(g.id), Num(g.systems), Num(g.empireSlots), Num(g.months),
+                  GameDateText(g.first), GameDateText(g.last)});
+  }
+  out << "Games:\n";
+  table.Print(out);
+}
+
+void PrintMonths(long game, const std::vector<MonthSummary>& months, std::ostream& out) {
+  TextTable table({{"Month", Align::kLeft},
+                   {"Run"},
+                   {"Live"},
+                   {"Leader"},
+                   {"Empire", Align::kLeft},
+                   {"Score"},
+                   {"Eliminated"},
+                   {"Conqueror"}});
+  for (const MonthSummary& m : months) {
+    table.AddRow({GameDateText(m.date), Num(m.date.monthsRun), Num(m.liveEmpires),
+                  m.leader ? Num(m.leader) : "-", DisplayName(m.leaderEmpireCp437),
+                  m.leader ? Num(m.leaderScore) : "-", Num(m.eliminations),
+                  m.conqueror ? Num(m.conqueror) : "-"});
+  }
+  out << "\nMonths of game " << game << ":\n";
+  table.Print(out);
+}
+
+void PrintEliminations(const std::vector<Elimination>& eliminations, std::ostream& out) {
+  if (eliminations.empty()) return;
+  TextTable table(
+      {{"Month", Align::kLeft}, {"#"}, {"Empire", Align::kLeft}, {"Player", Align::kLeft}});
+  for (const Elimination& e : eliminations) {
+    table.AddRow({GameDateText(e.date), Num(e.number), DisplayName(e.empireCp437),
+                  DisplayName(e.playerCp437)});
+  }
+  out << "\nEliminated:\n";
+  table.Print(out);
+}
+
+void PrintHall(const std::vector<HallEntry>& hall, std::ostream& out) {
+  out << "\nHall of fame:";
+  if (hall.empty()) {
+    out << " no game won yet\n";
+    return;
+  }
+  TextTable table({{"Game"},
+                   {"From", Align::kLeft},
+                   {"Won", Align::kLeft},
+                   {"#"},
+                   {"Empire", Align::kLeft},
+                   {"Player", Align::kLeft},
+                   {"Score"},
+                   {"Empires"}});
+  for (const HallEntry& h : hall) {
+    table.AddRow({Num(h.game), GameDateText(h.first), GameDateText(h.last), Num(h.winner),
+                  DisplayName(h.empireCp437), DisplayName(h.playerCp437), Num(h.score),
+                  Num(h.empiresPlayed)});
+  }
+  out << "\n";
+  table.Print(out);
+}
+
+void PrintCourse(long game, long number, const std::vector<CourseMonth>& course,
+                 std::ostream& out) {
+  out << "Empire " << number << " in game " << game << ": ";
+  if (course.empty()) {
+    out << "not recorded live in any month\n";
+    return;
+  }
+  out << course.size() << (course.size() == 1 ? " month\n" : " months\n");
+  TextTable table({{"Month", Align::kLeft},
+                   {"Empire", Align::kLeft},
+                   {"Player", Align::kLeft},
+                   {"Systems"},
+                   {"Score"},
+                   {"Population"},
+                   {"Ships F/D/L/H/B/A"},
+                   {"S/M/L"},
+                   {"Assets"}});
+  for (const CourseMonth& c : course) {
+    const EmpireMonth& e = c.empire;
+    table.AddRow({GameDateText(c.date), DisplayName(e.empireCp437), DisplayName(e.playerCp437),
+                  Num(e.systems), Num(e.score), Num(e.population), ShipList(e, "/"),
+                  Num(e.shortRange) + "/" + Num(e.midRange) + "/" + Num(e.longRange),
+                  Num(e.assets)});
+  }
+  table.Print(out);
+}
+
+std::string DateJson(const GameDate& date) { return GameDateJson(date); }
+
+std::string CourseJson(long game, long number, const std::vector<CourseMonth>& course) {
+  std::vector<std::string> rows;
+  for (const CourseMonth& c : course) {
+    const EmpireMonth& e = c.empire;
+    rows.push_back(JsonObject()
+                       .Raw("date", DateJson(c.date))
+                       .Raw("name", JsonName(e.empireCp437))
+                       .Raw("player", JsonName(e.playerCp437))
+                       .Int("systems", e.systems)
+                       .Int("score", e.score)
+                       .Int("population", e.population)
+                       .Raw("ships", std::string("[") + ShipList(e, ", ") + "]")
+                       .Int("shortRange", e.shortRange)
+                       .Int("midRange", e.midRange)
+                       .Int("longRange", e.longRange)
+                       .Int("assets", e.assets)
+                       .Str());
+  }
+  return "{\n  \"game\": " + Num(game) + ",\n  \"number\": " + Num(number) +
+         ",\n  \"course\": " + JsonLines(rows, 2) + "\n}\n";
+}
+
+std::string HallJson(const std::vector<HallEntry>& hall) {
+  std::vector<std::string> rows;
+  for (const HallEntry& h : hall) {
+    rows.push_back(JsonObject()
+                       .Int("game", h.game)
+                       .Raw("first", DateJson(h.first))
+                       .Raw("won", DateJson(h.last))
+                       .Int("number", h.winner)
+                       .Raw("name", JsonName(h.empireCp437))
+                       .Raw("player", JsonName(h.playerCp437))
+                       .Int("score", h.score)
+                       .Int("empires", h.empiresPlayed)
+                       .Str());
+  }
+  return JsonLines(rows, 2);
+}
+
+std::string HistoryJson(HistoryDb& db, long game) {
+  std::vector<std::string> games;
+  for (const GameSummary& g : db.Games()) {
+    games.push_back(JsonObject()
+                        .Int("game", g.id)
+                        .Int("systems", g.systems)
+                        .Int("empires", g.empireSlots)
+                        .Int("months", g.months)
+                        .Raw("first", DateJson(g.first))
+                        .Raw("last", DateJson(g.last))
+                        .Str());
+  }
+  std::vector<std::string> months;
+  for (const MonthSummary& m : db.Months(game)) {
+    months.push_back(JsonObject()
+                         .Raw("date", DateJson(m.date))
+                         .Int("liveEmpires", m.liveEmpires)
+                         .Int("leader", m.leader)
+                         .Raw("leaderName", JsonName(m.leaderEmpireCp437))
+                         .Int("leaderScore", m.leaderScore)
+                         .Int("eliminated", m.eliminations)
+                         .Int("conqueror", m.conqueror)
+                         .Str());
+  }
+  std::vector<std::string> eliminated;
+  for (const Elimination& e : db.Eliminations(game)) {
+    eliminated.push_back(JsonObject()
+                             .Raw("date", DateJson(e.date))
+                             .Int("number", e.number)
+                             .Raw("name", JsonName(e.empireCp437))
+                             .Raw("player", JsonName(e.playerCp437))
+                             .Str());
+  }
+  return "{\n  \"games\": " + JsonLines(games, 2) + ",\n  \"game\": " + Num(game) +
+         ",\n  \"months\": " + JsonLines(months, 2) +
+         ",\n  \"eliminated\": " + JsonLines(eliminated, 2) +
+         ",\n  \"hallOfFame\": " + HallJson(db.HallOfFame()) + "\n}\n";
+}
+
+}  // namespace
+
+std::string HistoryPath(const ToolCommand& command) {
+  return command.db ? *command.db : command.dir + "/" + kHistoryFile;
+}
+
+int RecordHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
+  const auto disk = MakePosixFs();
+  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  if (copy.interruptedRun) err << "vdtool: " << kInterruptedRunNote << "\n";
+  if (copy.rollbackFailure) {
+    err << "vdtool: the interrupted run cannot be rolled back (" << copy.rollbackFailure->Text()
+        << "); nothing recorded\n";
+    return 1;
+  }
+  const GameDir game = LoadGame(copy);
+  if (!game.config) {
+    err << "vdtool: "
+        << (game.configFound ? "the configuration does not read: " + game.configFailure
+                             : "no configuration file " + game.configName)
+        << "; nothing recorded\n";
+    return 1;
+  }
+  const MonthRecord month = MonthOfGame(*game.config, game.date, game.empires);
+  HistoryDb db(HistoryPath(command), HistoryDb::Mode::kRecord);
+  const RecordOutcome outcome = db.Record(month);
+  out << "Recorded " << GameDateText(month.date) << " of game " << outcome.game << " ("
+      << month.empires.size() << " live empires";
+  if (outcome.eliminations) out << ", " << outcome.eliminations << " eliminated";
+  out << ") in " << db.Path();
+  if (outcome.newGame) out << "; a new game";
+  if (outcome.replaced) out << "; it replaces the month recorded before";
+  out << "\n";
+  if (outcome.victory) {
+    out << "Hall of fame: " << DisplayName(month.winner.empireCp437) << " (empire "
+        << month.winner.number << ") has conquered the galaxy\n";
+  }
+  return 0;
+}
+
+int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& /*err*/) {
+  HistoryDb db(HistoryPath(command), HistoryDb::Mode::kRead);
+  const long game = db.LatestGame();
+  if (command.empire) {
+    const std::vector<CourseMonth> course = db.Course(game, *command.empire);
+    if (command.json) {
+      out << CourseJson(game, *command.empire, course);
+    } else {
+      PrintCourse(game, *command.empire, course, out);
+    }
+    return 0;
+  }
+  if (command.json) {
+    out << HistoryJson(db, game);
+    return 0;
+  }
+  const std::vector<GameSummary> games = db.Games();
+  out << db.Path() << ": " << GamesText(static_cast<long>(games.size())) << "\n";
+  if (!games.empty()) {
+    PrintGames(games, out);
+    PrintMonths(game, db.Months(game), out);
+    PrintEliminations(db.Eliminations(game), out);
+  }
+  PrintHall(db.HallOfFame(), out);
+  return 0;
+}
+
+StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings, long systems,
+                                      long empireSlots) {
+  StandingsHistory history;
+  history.hall = db.HallOfFame();
+  const std::vector<GameSummary> games = db.Games();
+  if (games.empty()) return history;
+  const GameSummary& latest = games.back();
+  const int64_t now = MonthKey(standings.date);
+  // Only the recorded months of the game on the page: same galaxy, none after its date.
+  if (latest.systems != systems || latest.empireSlots != empireSlots || latest.months == 0 ||
+      MonthKey(latest.last) > now) {
+    return history;
+  }
+  history.months = db.Months(latest.id);
+  std::vector<long> numbers;
+  for (const StandingsEntry& row : standings.rows) numbers.push_back(row.number);
+  history.series = db.Scores(latest.id, numbers);
+  return history;
+}
+
+}  // namespace vd
