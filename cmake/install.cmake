@@ -41,7 +41,7 @@ install(FILES ${vd_doc_build}/vdnight.6.gz ${vd_doc_build}/vdconv.6.gz ${vd_doc_
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${vd_doc_build}/README.md ${vd_doc_build}/changelog.gz packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/standings.png docs/bulletin.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/standings.png docs/bulletin.png docs/history.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY contrib/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

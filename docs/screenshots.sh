@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's two pictures with headless Chromium: the standings page vdtool writes, and
-# the ANSI bulletin vdnight writes, drawn as a PC screen shows it, after three months of the
-# demo galaxy. Usage: docs/screenshots.sh [BUILD_DIR]
+# Makes the README's pictures with headless Chromium: the standings page vdtool writes, and the
+# ANSI bulletin vdnight writes, drawn as a PC screen shows it, after three months of the demo
+# galaxy; and the page with its history (a year of the same galaxy, after a small game won
+# before it). Usage: docs/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build}" && pwd)
@@ -36,6 +37,19 @@ shoot() {
     --user-data-dir="$work/profile" --window-size="$3" --screenshot="$2" "file://$1" \
     >/dev/null 2>&1
 }
+# The history: a one-system game won in its first month, then a year of the demo galaxy.
+"$bin/vdtool" new "$work/won" --systems 1 --empires 2 --players 1 --seed 7 >/dev/null
+(cd "$work/won" && "$bin/vdnight" --seed 1 vorandia.cfg >/dev/null)
+"$bin/vdtool" history record "$work/won" --db "$work/history.sqlite" >/dev/null
+"$bin/vdtool" new "$work/year" --seed 3001 >/dev/null
+for seed in $(seq 1 12); do
+  (cd "$work/year" && "$bin/vdnight" --seed "$seed" vorandia.cfg >/dev/null)
+  "$bin/vdtool" history record "$work/year" --db "$work/history.sqlite" >/dev/null
+done
+"$bin/vdtool" standings "$work/year" --html --history --db "$work/history.sqlite" \
+  >"$work/history.html"
+
 shoot "$work/standings.html" docs/standings.png 660,270
 shoot "$work/bulletin.html" docs/bulletin.png 760,335
-echo "docs/standings.png and docs/bulletin.png written"
+shoot "$work/history.html" docs/history.png 800,900
+echo "docs/standings.png, docs/bulletin.png and docs/history.png written"

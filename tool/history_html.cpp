@@ -13,7 +13,7 @@ namespace {
 
 // The chart's drawing area in SVG units; the picture scales to the page's width.
 constexpr double kWidth = 400, kHeight = 240;
-constexpr double kLeft = 52, kRight = 10, kTop = 10, kBottom = 26;
+constexpr double kLeft = 50, kRight = 12, kTop = 12, kBottom = 30;
 
 // The ten lines in the bulletin's PC colours, bright ones first; the last four dashed as well.
 constexpr const char* kColours[10] = {"#ffff55", "#55ffff", "#ff55ff", "#55ff55", "#ff5555",
@@ -22,6 +22,20 @@ constexpr const char* kColours[10] = {"#ffff55", "#55ffff", "#ff55ff", "#55ff55"
 std::string Coordinate(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+// A score on the axis in at most five characters: 9500, 120k, 16.8M.
+std::string AxisScore(int64_t score) {
+  const int64_t size = score < 0 ? -score : score;
+  char text[32];
+  if (size < 10000) {
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(score));
+  } else if (size < 1000000) {
+    std::snprintf(text, sizeof text, "%lldk", static_cast<long long>(score / 1000));
+  } else {
+    std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(score) / 1e6);
+  }
   return text;
 }
 
@@ -60,9 +74,9 @@ std::string Chart(const Standings& standings, const StandingsHistory& history) {
          "H" + Coordinate(kWidth - kRight) + "\"/>\n";
   for (const int64_t score : {low, (low + high) / 2, high}) {
     svg += "<text class=\"score\" x=\"" + Coordinate(kLeft - 4) + "\" y=\"" +
-           Coordinate(y(score) + 4) + "\">" + std::to_string(score) + "</text>\n";
+           Coordinate(y(score) + 5) + "\">" + AxisScore(score) + "</text>\n";
   }
-  const std::string labelY = Coordinate(kHeight - 8);
+  const std::string labelY = Coordinate(kHeight - 9);
   svg += "<text class=\"first\" x=\"" + Coordinate(kLeft) + "\" y=\"" + labelY + "\">" +
          HtmlText(ShortMonth(history.months.front().date)) + "</text>\n";
   if (last != first) {
@@ -125,7 +139,7 @@ constexpr const char* kStyle = R"(h2 { color: #5555ff; font-size: 1.2em; font-we
   margin: 1.5em 0 0.5em 0; }
 svg.chart { display: block; width: 100%; max-width: 40em; height: auto; background: #000000; }
 svg.chart path.axis { stroke: #555555; fill: none; stroke-width: 1; }
-svg.chart text { fill: #aaaaaa; font-size: 12px; font-family: inherit; }
+svg.chart text { fill: #aaaaaa; font-size: 15px; font-family: inherit; }
 svg.chart text.score, svg.chart text.last { text-anchor: end; }
 svg.chart polyline { fill: none; stroke-width: 2; stroke-linejoin: round; }
 svg.chart g.s7 polyline, svg.chart g.s8 polyline, svg.chart g.s9 polyline,

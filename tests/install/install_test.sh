@@ -19,7 +19,7 @@ prefix=$tmp/prefix
 
 doc=share/doc/vorandia-companions
 expected=(bin/vdconv bin/vdnight bin/vdtool "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"
-  "$doc/docs/standings.png" "$doc/docs/bulletin.png"
+  "$doc/docs/standings.png" "$doc/docs/bulletin.png" "$doc/docs/history.png"
   share/man/man6/vdconv.6.gz share/man/man6/vdnight.6.gz share/man/man6/vdtool.6.gz)
 while IFS= read -r -d '' recipe; do
   expected+=("$doc/examples/${recipe#"$repo/contrib/"}")

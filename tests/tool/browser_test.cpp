@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
+#include "tool/new_game.h"
 #include "tool/tool_run.h"
 
 namespace vd {
@@ -78,6 +80,85 @@ TEST(Browser, RendersTheStandingsRowsAndNoInjectedMarkup) {
   EXPECT_EQ(Cells(rows, "<td class=\"score\"", "</td>"), (std::vector<std::string>{"20", "10"}));
   EXPECT_EQ(dom.find("<script"), std::string::npos);
   EXPECT_NE(dom.find("<h1>Vorandia</h1>"), std::string::npos);
+}
+
+// Measures the page as laid out in its frame, into an attribute of the frame's parent that the
+// dumped DOM shows: the frame's width, the cells whose text is clipped or that lie beyond the page,
+// how far the chart reaches, its lines and its legend.
+constexpr const char* kMeasure = R"(<script>
+const page = document.documentElement;
+let cut = 0;
+for (const cell of document.querySelectorAll('th, td')) {
+  const box = cell.getBoundingClientRect();
+  if (cell.scrollWidth > cell.clientWidth + 1 || box.right > page.scrollWidth + 1) cut++;
+}
+const chart = document.querySelector('svg.chart').getBoundingClientRect();
+parent.document.body.setAttribute('data-measured', [innerWidth, cut, Math.ceil(chart.right),
+  document.querySelectorAll('svg.chart polyline').length,
+  document.querySelectorAll('ol.legend li').length].join(' '));
+</script>)";
+
+TEST(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
+#ifdef VD_PROGRAM_LAUNCHER
+  GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
+#endif
+  const std::string browser = Browser();
+  if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+  TempDir dir;
+  const std::string game = dir / "game";
+  CreateGame(game, MakeNewGame({.systems = 40, .empires = 14, .players = 13, .seed = 8}));
+  for (int month = 1; month <= 4; ++month) {
+    ASSERT_EQ(
+        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
+            .status,
+        0);
+    ASSERT_EQ(Tool({"history", "record", game}).status, 0);
+  }
+  const auto page = Tool({"standings", game, "--html", "--history"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  std::string measured = page.out;
+  measured.insert(measured.rfind("</body>"), kMeasure);
+  // The page in a frame of the width (a headless window is never narrower than 500 px); as
+  // the frame's own document it may tell its parent what it measured.
+  std::string quoted;
+  for (const char c : measured) {
+    quoted += c == '&'   ? std::string("&amp;")
+              : c == '"' ? std::string("&quot;")
+                         : std::string(1, c);
+  }
+
+  for (const int width : {360, 1280}) {
+    SCOPED_TRACE(std::to_string(width) + " px");
+    test::WriteFile(dir / "frame.html",
+                    "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
+                        std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
+                        quoted + "\"></iframe></body></html>");
+    std::vector<std::string> args = {"60",
+                                     browser,
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--user-data-dir=" + dir / "profile",
+                                     "--window-size=1400,1000"};
+    if (geteuid() == 0) args.push_back("--no-sandbox");
+    args.push_back("--dump-dom");
+    args.push_back("file://" + dir / "frame.html");
+    const auto shown = test::RunProgram("/usr/bin/timeout", args, dir.Path());
+    if (shown.status != 0 || shown.out.find("</html>") == std::string::npos) {
+      GTEST_SKIP() << "chromium could not render here (status " << shown.status
+                   << "): " << shown.err.substr(0, 300);
+    }
+    const size_t at = shown.out.find("data-measured=\"");
+    ASSERT_NE(at, std::string::npos) << shown.out.substr(0, 2000);
+    std::istringstream figures(shown.out.substr(at + 15));
+    long window = 0, cut = -1, chartRight = 0, lines = 0, legend = 0;
+    figures >> window >> cut >> chartRight >> lines >> legend;
+    EXPECT_EQ(window, width);
+    EXPECT_EQ(cut, 0) << "cells cut off";
+    EXPECT_LE(chartRight, width) << "the chart is wider than the window";
+    EXPECT_EQ(lines, 10);
+    EXPECT_EQ(legend, 10);
+  }
 }
 
 }  // namespace
