@@ -133,7 +133,7 @@ std::string CourseJson(long game, long number, const std::vector<CourseMonth>& c
     const EmpireMonth& e = c.empire;
     rows.push_back(JsonObject()
                        .Raw("date", DateJson(c.date))
-                       .Raw("name", JsonName(e.empireCp437))
+                       .Raw("empire", JsonName(e.empireCp437))
                        .Raw("player", JsonName(e.playerCp437))
                        .Int("systems", e.systems)
                        .Int("score", e.score)
@@ -157,7 +157,7 @@ std::string HallJson(const std::vector<HallEntry>& hall) {
                        .Raw("first", DateJson(h.first))
                        .Raw("won", DateJson(h.last))
                        .Int("number", h.winner)
-                       .Raw("name", JsonName(h.empireCp437))
+                       .Raw("empire", JsonName(h.empireCp437))
                        .Raw("player", JsonName(h.playerCp437))
                        .Int("score", h.score)
                        .Int("empires", h.empiresPlayed)
@@ -184,7 +184,7 @@ std::string HistoryJson(HistoryDb& db, long game) {
                          .Raw("date", DateJson(m.date))
                          .Int("liveEmpires", m.liveEmpires)
                          .Int("leader", m.leader)
-                         .Raw("leaderName", JsonName(m.leaderEmpireCp437))
+                         .Raw("leaderEmpire", JsonName(m.leaderEmpireCp437))
                          .Int("leaderScore", m.leaderScore)
                          .Int("eliminated", m.eliminations)
                          .Int("conqueror", m.conqueror)
@@ -195,7 +195,7 @@ std::string HistoryJson(HistoryDb& db, long game) {
     eliminated.push_back(JsonObject()
                              .Raw("date", DateJson(e.date))
                              .Int("number", e.number)
-                             .Raw("name", JsonName(e.empireCp437))
+                             .Raw("empire", JsonName(e.empireCp437))
                              .Raw("player", JsonName(e.playerCp437))
                              .Str());
   }

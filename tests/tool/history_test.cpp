@@ -149,7 +149,7 @@ TEST(History, AVictoryEntersTheHallOfFameAndANewGameFollows) {
   ASSERT_EQ(json["hallOfFame"].items.size(), 1u);
   const test::Json& winner = json["hallOfFame"].items[0];
   EXPECT_EQ(winner["number"].number, 1);
-  EXPECT_EQ(winner["name"].text, "Red");
+  EXPECT_EQ(winner["empire"].text, "Red");
   EXPECT_EQ(winner["player"].text, "Ann");
   EXPECT_EQ(winner["game"].number, 1);
   const auto table = Tool({"history", "show", tmp.Path()});
