@@ -221,6 +221,8 @@ void ParseHistory(Words& words, ToolCommand& command) {
       command.db = words.Value(word, name);
     } else if (show && word == "--json") {
       command.json = true;
+    } else if (show && word == "--wide") {
+      command.wide = true;
     } else if (show && name == "--empire") {
       command.empire = long(WholeNumber(name, words.Value(word, name), 1, 32767));
     } else {

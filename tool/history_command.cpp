@@ -44,61 +44,73 @@ void PrintGames(const std::vector<GameSummary>& games, std::ostream& out) {
   table.Print(out);
 }
 
-void PrintMonths(long game, const std::vector<MonthSummary>& months, std::ostream& out) {
+// Tables fit a terminal's width unless `wide`: names cut short, the fewer columns.
+size_t Width(bool wide) { return wide ? 0 : TextTable::kTerminalWidth; }
+
+void PrintMonths(long game, const std::vector<MonthSummary>& months, bool wide, std::ostream& out) {
   TextTable table({{"Month", Align::kLeft},
                    {"Run"},
                    {"Live"},
                    {"Leader"},
-                   {"Empire", Align::kLeft},
+                   {"Empire", Align::kLeft, true},
                    {"Score"},
-                   {"Eliminated"},
-                   {"Conqueror"}});
+                   {"Out"},
+                   {"Won by"}});
   for (const MonthSummary& m : months) {
     table.AddRow({GameDateText(m.date), Num(m.date.monthsRun), Num(m.liveEmpires),
                   m.leader ? Num(m.leader) : "-", DisplayName(m.leaderEmpireCp437),
                   m.leader ? Num(m.leaderScore) : "-", Num(m.eliminations),
                   m.conqueror ? Num(m.conqueror) : "-"});
   }
-  out << "\nMonths of game " << game << ":\n";
-  table.Print(out);
+  out << "\nMonths of game " << game << " (Out: eliminated that month):\n";
+  table.Print(out, Width(wide));
 }
 
-void PrintEliminations(const std::vector<Elimination>& eliminations, std::ostream& out) {
+void PrintEliminations(const std::vector<Elimination>& eliminations, bool wide, std::ostream& out) {
   if (eliminations.empty()) return;
-  TextTable table(
-      {{"Month", Align::kLeft}, {"#"}, {"Empire", Align::kLeft}, {"Player", Align::kLeft}});
+  TextTable table({{"Month", Align::kLeft},
+                   {"#"},
+                   {"Empire", Align::kLeft, true},
+                   {"Player", Align::kLeft, true}});
   for (const Elimination& e : eliminations) {
     table.AddRow({GameDateText(e.date), Num(e.number), DisplayName(e.empireCp437),
                   DisplayName(e.playerCp437)});
   }
   out << "\nEliminated:\n";
-  table.Print(out);
+  table.Print(out, Width(wide));
 }
 
-void PrintHall(const std::vector<HallEntry>& hall, std::ostream& out) {
+void PrintHall(const std::vector<HallEntry>& hall, bool wide, std::ostream& out) {
   out << "\nHall of fame:";
   if (hall.empty()) {
     out << " no game won yet\n";
     return;
   }
-  TextTable table({{"Game"},
-                   {"From", Align::kLeft},
-                   {"Won", Align::kLeft},
-                   {"#"},
-                   {"Empire", Align::kLeft},
-                   {"Player", Align::kLeft},
-                   {"Score"},
-                   {"Empires"}});
+  std::vector<TextTable::Column> columns = {{"Game"},
+                                            {"Won", Align::kLeft},
+                                            {"#"},
+                                            {"Empire", Align::kLeft, true},
+                                            {"Player", Align::kLeft, true},
+                                            {"Score"},
+                                            {"Empires"}};
+  if (wide) columns.insert(columns.begin() + 1, {"From", Align::kLeft});
+  TextTable table(columns);
   for (const HallEntry& h : hall) {
-    table.AddRow({Num(h.game), GameDateText(h.first), GameDateText(h.last), Num(h.winner),
-                  DisplayName(h.empireCp437), DisplayName(h.playerCp437), Num(h.score),
-                  Num(h.empiresPlayed)});
+    std::vector<std::string> row = {Num(h.game),
+                                    GameDateText(h.last),
+                                    Num(h.winner),
+                                    DisplayName(h.empireCp437),
+                                    DisplayName(h.playerCp437),
+                                    Num(h.score),
+                                    Num(h.empiresPlayed)};
+    if (wide) row.insert(row.begin() + 1, GameDateText(h.first));
+    table.AddRow(row);
   }
   out << "\n";
-  table.Print(out);
+  table.Print(out, Width(wide));
 }
 
-void PrintCourse(long game, long number, const std::vector<CourseMonth>& course,
+void PrintCourse(long game, long number, const std::vector<CourseMonth>& course, bool wide,
                  std::ostream& out) {
   out << "Empire " << number << " in game " << game << ": ";
   if (course.empty()) {
@@ -106,23 +118,30 @@ void PrintCourse(long game, long number, const std::vector<CourseMonth>& course,
     return;
   }
   out << course.size() << (course.size() == 1 ? " month\n" : " months\n");
-  TextTable table({{"Month", Align::kLeft},
-                   {"Empire", Align::kLeft},
-                   {"Player", Align::kLeft},
-                   {"Systems"},
-                   {"Score"},
-                   {"Population"},
-                   {"Ships F/D/L/H/B/A"},
-                   {"S/M/L"},
-                   {"Assets"}});
+  std::vector<TextTable::Column> columns = {{"Month", Align::kLeft},
+                                            {"Empire", Align::kLeft, true},
+                                            {"Player", Align::kLeft, true},
+                                            {"Systems"},
+                                            {"Score"},
+                                            {"Population"}};
+  if (wide) columns.insert(columns.end(), {{"Ships F/D/L/H/B/A"}, {"S/M/L"}, {"Assets"}});
+  TextTable table(columns);
   for (const CourseMonth& c : course) {
     const EmpireMonth& e = c.empire;
-    table.AddRow({GameDateText(c.date), DisplayName(e.empireCp437), DisplayName(e.playerCp437),
-                  Num(e.systems), Num(e.score), Num(e.population), ShipList(e, "/"),
-                  Num(e.shortRange) + "/" + Num(e.midRange) + "/" + Num(e.longRange),
-                  Num(e.assets)});
+    std::vector<std::string> row = {GameDateText(c.date),
+                                    DisplayName(e.empireCp437),
+                                    DisplayName(e.playerCp437),
+                                    Num(e.systems),
+                                    Num(e.score),
+                                    Num(e.population)};
+    if (wide) {
+      row.push_back(ShipList(e, "/"));
+      row.push_back(Num(e.shortRange) + "/" + Num(e.midRange) + "/" + Num(e.longRange));
+      row.push_back(Num(e.assets));
+    }
+    table.AddRow(row);
   }
-  table.Print(out);
+  table.Print(out, Width(wide));
 }
 
 std::string DateJson(const GameDate& date) { return GameDateJson(date); }
@@ -253,7 +272,7 @@ int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostre
     if (command.json) {
       out << CourseJson(game, *command.empire, course);
     } else {
-      PrintCourse(game, *command.empire, course, out);
+      PrintCourse(game, *command.empire, course, command.wide, out);
     }
     return 0;
   }
@@ -265,10 +284,10 @@ int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostre
   out << db.Path() << ": " << GamesText(static_cast<long>(games.size())) << "\n";
   if (!games.empty()) {
     PrintGames(games, out);
-    PrintMonths(game, db.Months(game), out);
-    PrintEliminations(db.Eliminations(game), out);
+    PrintMonths(game, db.Months(game), command.wide, out);
+    PrintEliminations(db.Eliminations(game), command.wide, out);
   }
-  PrintHall(db.HallOfFame(), out);
+  PrintHall(db.HallOfFame(), command.wide, out);
   return 0;
 }
 

@@ -79,9 +79,10 @@ constexpr CommandHelp kCommandHelp[] = {
       history database, DIR/vorandia-history.sqlite unless --db FILE. The same
       month again replaces it; an older month or another galaxy starts a new
       game.
-  vdtool history show DIR [--db FILE] [--json] [--empire N]
+  vdtool history show DIR [--db FILE] [--json] [--empire N] [--wide]
       The recorded games, the months of the latest one, its eliminations and
-      the hall of fame; --empire N: that empire's course month by month.
+      the hall of fame; --empire N: that empire's course month by month. The
+      tables fit 80 columns; --wide adds the ships, installations and assets.
 )"},
 };
 
