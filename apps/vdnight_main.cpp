@@ -7,12 +7,15 @@
 
 int main(int argc, char** argv) {
   vd::StreamConsole console = vd::StreamConsole::ForStandardOutput();
-  return vd::RunReportingFailures("VDNIGHT", console, [&] {
-    const auto line = vd::ParseNightCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (line.action != vd::NightAction::kRun)
-      return vd::AnswerNightOption(line, std::cout, std::cerr);
-    const auto fs = vd::MakePosixFs();
-    vd::RunRandom random(line.seed ? *line.seed : vd::ClockSeed());
-    return vd::RunMaintenance(*fs, console, random, line.commandTail);
-  });
+  const auto line = vd::ParseNightCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  return vd::RunReportingFailures(
+      "VDNIGHT", console,
+      [&] {
+        if (line.action != vd::NightAction::kRun)
+          return vd::AnswerNightOption(line, std::cout, std::cerr);
+        const auto fs = vd::MakePosixFs();
+        vd::RunRandom random(line.seed ? *line.seed : vd::ClockSeed());
+        return vd::RunMaintenance(*fs, console, random, line.commandTail);
+      },
+      [&](const vd::Failure& failure) { return vd::HelpHint(line, failure); });
 }

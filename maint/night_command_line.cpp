@@ -79,6 +79,13 @@ NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words) {
   return line;
 }
 
+std::string HelpHint(const NightCommandLine& line, const Failure& failure) {
+  const bool optionLike = !line.commandTail.empty() && line.commandTail[0] == '-';
+  if (!line.commandTail.empty() && !optionLike) return {};
+  if (failure.Place().rfind("ReadConfig", 0) != 0) return {};
+  return "Try 'vdnight --help'.";
+}
+
 int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.action) {
     case NightAction::kHelp:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
+
 namespace vd {
 
 enum class NightAction { kRun, kHelp, kVersion, kUsageError };
@@ -21,6 +23,11 @@ struct NightCommandLine {
 };
 
 NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words);
+
+// After a failure the command line probably caused (no configuration named, or a word that
+// looks like an option vdnight does not know, such as -h, taken as the configuration's name,
+// so the configuration could not be read): "Try 'vdnight --help'."; else empty.
+std::string HelpHint(const NightCommandLine& line, const Failure& failure);
 
 // Prints the help, the version or the usage error and returns the exit status (0, or 2 for a
 // usage error). For a command line whose action is not kRun.

@@ -16,6 +16,14 @@ void Console::MoveCursor(int row, int column) {
 StreamConsole::StreamConsole(std::FILE* stream, bool terminal)
     : stream_(stream), terminal_(terminal) {}
 
+void StreamConsole::ResetColour() {
+  if (!terminal_ || colourReset_) return;
+  Flush();
+  std::fputs("\x1b[0m", stream_);
+  std::fflush(stream_);
+  colourReset_ = true;
+}
+
 StreamConsole StreamConsole::ForStandardOutput() {
   return StreamConsole(stdout, isatty(STDOUT_FILENO) == 1);
 }
@@ -54,6 +62,7 @@ void StreamConsole::Clear() {
 
 void StreamConsole::SetColour(int colour) {
   if (!terminal_) return;
+  colourReset_ = false;
   // PC colour order (blue, green, cyan, red ...) against ANSI's (red, green, yellow, blue ...).
   static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int base = kAnsi[colour & 7];

@@ -15,6 +15,8 @@ class Console : public Sink {
  public:
   virtual void Clear() = 0;
   virtual void SetColour(int colour) = 0;
+  // Leaves the terminal in its own colours, as the program found it; once is enough.
+  virtual void ResetColour() {}
   // Row 1..25, column 1..80; anything else is "Illegal function call".
   void MoveCursor(int row, int column);
   virtual void Beep() = 0;
@@ -37,6 +39,7 @@ class StreamConsole : public Console {
 
   void Clear() override;
   void SetColour(int colour) override;
+  void ResetColour() override;
   void Beep() override;
   void Flush() override;
 
@@ -50,6 +53,7 @@ class StreamConsole : public Console {
 
   std::FILE* stream_;
   bool terminal_;
+  bool colourReset_ = false;  // the terminal's colours are back, nothing set since
   std::string pending_;  // not yet handed to the stream
 };
 

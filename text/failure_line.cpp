@@ -17,12 +17,19 @@ std::string FailureLine(const Failure& failure, std::string_view module) {
          (failure.Place().empty() ? std::string("unknown") : failure.Place());
 }
 
-int ReportFailure(const Failure& failure, std::string_view module, Console& console) {
+int ReportFailure(const Failure& failure, std::string_view module, Console& console,
+                  const FailureHint& hint) {
   if (console.Column() > 1) console.WriteLine("");
-  // What the console already holds must come before the failure line on a shared terminal.
+  // What the console already holds must come before the failure line on a shared terminal,
+  // and the line in the terminal's own colours, not the month's last.
   console.Flush();
+  console.ResetColour();
   const std::string line = FailureLine(failure, module) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+  if (hint && isatty(STDERR_FILENO) == 1) {
+    const std::string more = hint(failure);
+    if (!more.empty()) std::fputs((more + "\n").c_str(), stderr);
+  }
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
     std::fputs("Hit any key to return to system\n", stderr);
     std::fflush(stderr);
@@ -34,15 +41,17 @@ int ReportFailure(const Failure& failure, std::string_view module, Console& cons
 }
 
 int RunReportingFailures(std::string_view module, Console& console,
-                         const std::function<int()>& body) {
+                         const std::function<int()>& body, const FailureHint& hint) {
   IgnoreFileSizeSignal();
   try {
-    return body();
+    const int status = body();
+    console.ResetColour();
+    return status;
   } catch (const Failure& failure) {
-    return ReportFailure(failure, module, console);
+    return ReportFailure(failure, module, console, hint);
   } catch (const std::bad_alloc&) {
     // Everything the run held is freed by now, so the report itself has room.
-    return ReportFailure(Failure(FailureText::kOutOfMemory), module, console);
+    return ReportFailure(Failure(FailureText::kOutOfMemory), module, console, hint);
   }
 }
 

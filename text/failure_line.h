@@ -12,15 +12,21 @@ namespace vd {
 // "<text> in module <MODULE> at address <place>".
 std::string FailureLine(const Failure& failure, std::string_view module);
 
+// A line that may follow a failure line on a terminal (a pointer to the help); empty: none.
+using FailureHint = std::function<std::string(const Failure&)>;
+
 // What main() does with a failure: a line end first on the console when its line is open, the
-// failure line on standard error, "Hit any key to return to system" on its own line when
+// terminal's colours back, the failure line on standard error, then the hint's line when
+// standard error is a terminal, and "Hit any key to return to system" on its own line when
 // standard input and output are both terminals. Returns the exit status, 1.
-int ReportFailure(const Failure& failure, std::string_view module, Console& console);
+int ReportFailure(const Failure& failure, std::string_view module, Console& console,
+                  const FailureHint& hint = {});
 
 // The whole of a program's main(): runs `body` and returns its exit status; a failure, or
-// memory running out ("Out of memory"), is reported as above instead. A file-size limit is
-// made a failed write ("Disk full") rather than a signal that kills the run.
+// memory running out ("Out of memory"), is reported as above instead. Either way the terminal
+// is left in its own colours. A file-size limit is made a failed write ("Disk full") rather
+// than a signal that kills the run.
 int RunReportingFailures(std::string_view module, Console& console,
-                         const std::function<int()>& body);
+                         const std::function<int()>& body, const FailureHint& hint = {});
 
 }  // namespace vd

@@ -65,6 +65,18 @@ TEST(StreamConsole, TerminalGetsAnsiColoursCursorAndBell) {
             "\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n");
 }
 
+TEST(StreamConsole, ResetColourOnceOnATerminalOnly) {
+  const auto reset = [](Console& console) {
+    console.ResetColour();  // even before any colour: the terminal may hold another's
+    Sample(console);
+    console.ResetColour();
+    console.ResetColour();
+  };
+  EXPECT_EQ(Through(true, reset),
+            "\x1b[0m\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n\x1b[0m");
+  EXPECT_EQ(Through(false, reset), "    Battle! won\nx\n");
+}
+
 TEST(Console, TabToAndColumns) {
   RecordingConsole console;
   console.TabTo(5);

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +108,56 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = Drain(open(outPath.c_str(), O_RDONLY));
   result.err = Drain(open(errPath.c_str(), O_RDONLY));
+  return result;
+}
+
+ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  const std::string slaveName = ptsname(master);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setsid();
+    const int slave = open(slaveName.c_str(), O_RDWR);  // the session's controlling terminal
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+    close(master);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    alarm(60);
+    std::vector<char*> argv;
+#ifdef VD_PROGRAM_LAUNCHER
+    for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
+#endif
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // Until the last writer closes the terminal, which reads as an error (EIO) on Linux.
+  ProgramResult result;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      result.out.append(buffer, static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
 

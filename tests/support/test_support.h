@@ -55,6 +55,13 @@ struct ProgramLimits {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, const ProgramLimits& limits = {});
 
+// The same on a terminal, as a sysop at the console runs it: standard input, output and error
+// are one pseudo-terminal that passes the bytes as they are (no line-end translation), and
+// `out` is everything the program wrote to it. A program still running after 60 seconds is
+// ended (status -1).
+ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd);
+
 // The text of the failure an action raises, or "(no failure)".
 inline std::string FailureText(const std::function<void()>& action) {
   try {
