@@ -16,6 +16,7 @@ want g++ g++
 want make make
 want libgtest-dev /usr/include/gtest/gtest.h
 want libboost-dev /usr/include/boost/version.hpp
+want nlohmann-json3-dev /usr/include/nlohmann/json.hpp  # the tests' JSON reader
 want groff-base groff; want man-db man  # the manual pages' tests
 want libsqlite3-dev /usr/include/sqlite3.h  # vdtool's history
 # want_for ARCH DIR: SQLite for a cross target, Debian's multiarch package of its architecture.

@@ -7,13 +7,16 @@ set(CMAKE_C_COMPILER ${VD_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${VD_TRIPLE}-g++)
 
 # Libraries, headers and packages (GoogleTest) come from the target's root only, never the
-# host's. Boost is header-only and the same for every target: the host's copy is offered as a
-# root of its own holding nothing else (not /usr/include, whose C headers are the host's).
+# host's. Boost and nlohmann/json (the tests' JSON reader) are header-only and the same for
+# every target: the host's copies are offered as a root of their own holding nothing else (not
+# /usr/include, whose C headers are the host's).
 set(vd_boost_root ${CMAKE_BINARY_DIR}/host-boost)
-if(NOT EXISTS ${vd_boost_root}/include/boost)
-  file(MAKE_DIRECTORY ${vd_boost_root}/include)
-  file(CREATE_LINK /usr/include/boost ${vd_boost_root}/include/boost SYMBOLIC)
-endif()
+foreach(vd_headers boost nlohmann)
+  if(NOT EXISTS ${vd_boost_root}/include/${vd_headers} AND EXISTS /usr/include/${vd_headers})
+    file(MAKE_DIRECTORY ${vd_boost_root}/include)
+    file(CREATE_LINK /usr/include/${vd_headers} ${vd_boost_root}/include/${vd_headers} SYMBOLIC)
+  endif()
+endforeach()
 # SQLite is Debian's multiarch package of the target's architecture (libsqlite3-dev:ARCH, in
 # /usr/lib/VD_MULTIARCH): its header and libraries, likewise as a root of their own.
 set(vd_sqlite_root ${CMAKE_BINARY_DIR}/target-sqlite)

@@ -1,159 +1,66 @@
 #include "tool/json_reader.h"
 
-#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace vd::test {
 
 namespace {
 
-class Parser {
- public:
-  explicit Parser(const std::string& text) : s_(text) {}
-
-  Json Document() {
-    Json value = Value();
-    Blanks();
-    if (pos_ != s_.size()) Error("text after the document");
-    return value;
+Json From(const nlohmann::json& value) {
+  Json out;
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      break;
+    case nlohmann::json::value_t::boolean:
+      out.kind = Json::Kind::kBool;
+      out.boolean = value.get<bool>();
+      break;
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      out.kind = Json::Kind::kNumber;
+      out.number = value.get<double>();
+      break;
+    case nlohmann::json::value_t::string:
+      out.kind = Json::Kind::kString;
+      out.text = value.get<std::string>();
+      break;
+    case nlohmann::json::value_t::array:
+      out.kind = Json::Kind::kArray;
+      for (const auto& item : value) out.items.push_back(From(item));
+      break;
+    case nlohmann::json::value_t::object:
+      out.kind = Json::Kind::kObject;
+      for (const auto& [key, item] : value.items()) out.fields.emplace(key, From(item));
+      break;
+    default:  // binary values and the parser's own discarded marker: never in parsed text
+      throw std::runtime_error("JSON: a value of no JSON type");
   }
-
- private:
-  [[noreturn]] void Error(const std::string& what) const {
-    throw std::runtime_error("JSON: " + what + " at byte " + std::to_string(pos_));
-  }
-  void Blanks() {
-    while (pos_ < s_.size() &&
-           (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\t' || s_[pos_] == '\r')) {
-      ++pos_;
-    }
-  }
-  void Expect(char c) {
-    Blanks();
-    if (pos_ >= s_.size() || s_[pos_] != c) Error(std::string("expected ") + c);
-    ++pos_;
-  }
-  bool Next(char c) {
-    Blanks();
-    if (pos_ < s_.size() && s_[pos_] == c) {
-      ++pos_;
-      return true;
-    }
-    return false;
-  }
-  bool Word(const char* word) {
-    const std::string w(word);
-    if (s_.compare(pos_, w.size(), w) != 0) return false;
-    pos_ += w.size();
-    return true;
-  }
-
-  static void PutUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
-  std::string String() {
-    Expect('"');
-    std::string out;
-    while (true) {
-      if (pos_ >= s_.size()) Error("unterminated string");
-      const char c = s_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) Error("raw control byte in a string");
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      const char e = s_[pos_++];
-      switch (e) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case '/':
-          out += '/';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'u':
-          PutUtf8(out, static_cast<uint32_t>(std::stoul(s_.substr(pos_, 4), nullptr, 16)));
-          pos_ += 4;
-          break;
-        default:
-          Error("bad escape");
-      }
-    }
-  }
-
-  Json Value() {
-    Blanks();
-    Json v;
-    if (pos_ >= s_.size()) Error("unexpected end");
-    const char c = s_[pos_];
-    if (c == '{') {
-      v.kind = Json::Kind::kObject;
-      ++pos_;
-      if (Next('}')) return v;
-      do {
-        const std::string key = String();
-        Expect(':');
-        v.fields[key] = Value();
-      } while (Next(','));
-      Expect('}');
-    } else if (c == '[') {
-      v.kind = Json::Kind::kArray;
-      ++pos_;
-      if (Next(']')) return v;
-      do {
-        v.items.push_back(Value());
-      } while (Next(','));
-      Expect(']');
-    } else if (c == '"') {
-      v.kind = Json::Kind::kString;
-      v.text = String();
-    } else if (Word("null")) {
-    } else if (Word("true") || Word("false")) {
-      v.kind = Json::Kind::kBool;
-      v.boolean = s_[pos_ - 1] == 'e' && s_[pos_ - 2] == 'u';
-    } else {
-      v.kind = Json::Kind::kNumber;
-      char* end = nullptr;
-      v.number = std::strtod(s_.c_str() + pos_, &end);
-      if (end == s_.c_str() + pos_) Error("bad value");
-      pos_ = static_cast<size_t>(end - s_.c_str());
-    }
-    return v;
-  }
-
-  const std::string& s_;
-  size_t pos_ = 0;
-};
+  return out;
+}
 
 }  // namespace
 
-Json ParseJson(const std::string& text) { return Parser(text).Document(); }
+Json ParseJson(const std::string& text) {
+  // The keys of each object open around the parser, to refuse one given twice.
+  std::vector<std::set<std::string>> keys;
+  const auto check = [&keys](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (event == nlohmann::json::parse_event_t::object_start) keys.emplace_back();
+    if (event == nlohmann::json::parse_event_t::object_end) keys.pop_back();
+    if (event == nlohmann::json::parse_event_t::key &&
+        !keys.back().insert(parsed.get<std::string>()).second) {
+      throw std::runtime_error("JSON: key " + parsed.dump() + " given twice");
+    }
+    return true;
+  };
+  try {
+    return From(nlohmann::json::parse(text, check));
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(std::string("JSON: ") + e.what());
+  }
+}
 
 }  // namespace vd::test

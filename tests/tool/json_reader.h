@@ -9,7 +9,9 @@
 
 namespace vd::test {
 
-// Just enough JSON reading to take vdtool's output apart in tests.
+// vdtool's JSON output taken apart for the tests: parsed by nlohmann/json, strictly (no NaN,
+// infinities, hexadecimal, a leading + or 0, or text after the document), as a browser or a
+// script would read it; a key given twice in an object is refused.
 struct Json {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
   Kind kind = Kind::kNull;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
@@ -186,6 +188,34 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
   const auto messageTable = Tool({"show", dir.Path(), "messages"});
   EXPECT_NE(messageTable.out.find("game   1  System # 3 │ taken?\n"), std::string::npos)
       << messageTable.out;
+}
+
+// A real that is no number (the bytes of a NaN or an infinity in a record) is null, so the
+// document stays JSON that any reader takes; its neighbours are untouched.
+TEST(Show, JsonGivesNullForARealThatIsNoNumber) {
+  TempDir dir;
+  GameBuilder g = GameBuilder::Small();
+  g.empires[0].rating = std::numeric_limits<float>::quiet_NaN();
+  g.empires[0].resource1 = std::numeric_limits<float>::infinity();
+  g.empires[1].resource2 = -std::numeric_limits<float>::infinity();
+  g.planets[2].yieldFactor = std::numeric_limits<float>::quiet_NaN();
+  g.WriteTo(dir.Path());
+
+  const auto empires = Tool({"show", dir.Path(), "empires", "--json"});
+  ASSERT_EQ(empires.status, 0) << empires.err;
+  const Json e = ParseJson(empires.out)["empires"];
+  EXPECT_EQ(e[0]["rating"].kind, Json::Kind::kNull);
+  EXPECT_EQ(e[0]["resource1"].kind, Json::Kind::kNull);
+  EXPECT_EQ(e[0]["resource2"].number, 10);
+  EXPECT_EQ(e[1]["resource2"].kind, Json::Kind::kNull);
+  EXPECT_EQ(e[1]["rating"].number, 1.5);
+
+  const auto systems = Tool({"show", dir.Path(), "systems", "--json"});
+  ASSERT_EQ(systems.status, 0) << systems.err;
+  const Json p = ParseJson(systems.out)["systems"];
+  EXPECT_EQ(p[2]["yieldFactor"].kind, Json::Kind::kNull);
+  EXPECT_EQ(p[2]["population"].number, 3000);
+  EXPECT_EQ(p[1]["yieldFactor"].number, 1);
 }
 
 TEST(Show, TablesOfSquadronsAndEmpires) {
