@@ -119,19 +119,10 @@ float FightWholeRounds(Run& run, BattlesAhead* ahead) {
       !combat::WholeSideFits(run.defenderShips, tables->defence, defender)) {
     return kUndecided;
   }
-  const ForeseenBattle* foreseen =
-      ahead != nullptr ? ahead->Find(run.arrival.slot, attacker, defender) : nullptr;
-  combat::Victor victor;
-  if (foreseen != nullptr) {
-    for (int c = 1; c <= 6; ++c) {
-      attacker[c] = foreseen->attackerAfter[static_cast<size_t>(c - 1)];
-      defender[c] = foreseen->defenderAfter[static_cast<size_t>(c - 1)];
-    }
-    victor = foreseen->victor;
-  } else {
-    SeededRandom draws(*run.battleSeed, static_cast<uint64_t>(run.arrival.slot));
-    victor = combat::FightRounds(attacker, defender, *tables, draws);
-  }
+  const combat::Victor victor =
+      ahead != nullptr && ahead->Tables() != nullptr
+          ? ahead->Ending(run.arrival.slot, attacker, defender)
+          : FightOnSlotStream(*run.battleSeed, run.arrival.slot, *tables, attacker, defender);
   for (int c = 1; c <= 6; ++c) {
     run.attackerShips[c] = static_cast<float>(attacker[c]);
     run.defenderShips[c] = static_cast<float>(defender[c]);

@@ -39,6 +39,12 @@ bool Same(const combat::WholeSide& whole, const ForeseenBattle::Ships& ships) {
 
 }  // namespace
 
+combat::Victor FightOnSlotStream(uint32_t seed, long slot, const combat::BattleTables& tables,
+                                 combat::WholeSide& attacker, combat::WholeSide& defender) {
+  SeededRandom draws(seed, static_cast<uint64_t>(slot));
+  return combat::FightRounds(attacker, defender, tables, draws);
+}
+
 BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
   if (!run.battleSeed) return;
   if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, tables_)) {
@@ -162,8 +168,7 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
       battle.slot = a.slot;
       Store(attacker, battle.attacker);
       Store(defender, battle.defender);
-      SeededRandom draws(seed_, static_cast<uint64_t>(a.slot));
-      battle.victor = combat::FightRounds(attacker, defender, tables_, draws);
+      battle.victor = FightOnSlotStream(seed_, a.slot, tables_, attacker, defender);
       Store(attacker, battle.attackerAfter);
       Store(defender, battle.defenderAfter);
       if (battle.victor == combat::Victor::kDefender) continue;  // the system stays as it was
@@ -171,13 +176,19 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
       system.ships = {};
       for (int c = 1; c <= 6; ++c) landing[c] = static_cast<int16_t>(attacker[c]);
     }
-    for (int c = 1; c <= 6; ++c) {
-      int32_t sum = int32_t{system.ships[c]} + landing[c];
-      if (sum > INT16_MAX) sum = INT16_MAX;
-      if (sum < 1) sum = 0;
-      system.ships[c] = static_cast<int16_t>(sum);
-    }
+    for (int c = 1; c <= 6; ++c) system.ships[c] = LandedCount(system.ships[c], landing[c]);
   }
+}
+
+combat::Victor BattlesAhead::Ending(long slot, combat::WholeSide& attacker,
+                                    combat::WholeSide& defender) {
+  const ForeseenBattle* foreseen = Find(slot, attacker, defender);
+  if (foreseen == nullptr) return FightOnSlotStream(seed_, slot, tables_, attacker, defender);
+  for (int c = 1; c <= 6; ++c) {
+    attacker[c] = foreseen->attackerAfter[static_cast<size_t>(c - 1)];
+    defender[c] = foreseen->defenderAfter[static_cast<size_t>(c - 1)];
+  }
+  return foreseen->victor;
 }
 
 const ForeseenBattle* BattlesAhead::Find(long slot, const combat::WholeSide& attacker,

@@ -24,6 +24,12 @@ struct alignas(64) ForeseenBattle {
   Ships defenderAfter{};
 };
 
+// A whole-number battle as a seeded month fights it, wherever that is: on the stream of the
+// arriving squadron's slot, SeededRandom(seed, slot), so its ending depends on nothing but the
+// seed, the slot, the two sides and the tables. Leaves the sides as the battle leaves them.
+combat::Victor FightOnSlotStream(uint32_t seed, long slot, const combat::BattleTables& tables,
+                                 combat::WholeSide& attacker, combat::WholeSide& defender);
+
 // The whole-number battles of a month's arrivals, fought on worker threads ahead of the walk
 // over the squadron slots: while the walk handles one window of slots, the workers fight the
 // battles of the next. Each battle draws from the stream of the run's generator that belongs
@@ -49,6 +55,12 @@ class BattlesAhead {
   // Before the walk handles `slot`: when `slot` starts a new window, waits for that window's
   // battles and sets the workers on the next one.
   void Prepare(long slot);
+
+  // The ending of the battle from `slot` with these sides, which it leaves as the battle
+  // leaves them: the one foreseen, when the workers fought this slot with these very sides,
+  // else the battle fought now on the same stream. The walk asks in slot order, and only when
+  // Tables() is not null.
+  combat::Victor Ending(long slot, combat::WholeSide& attacker, combat::WholeSide& defender);
 
   // The battle from `slot`, when it was fought ahead with these sides. The walk asks in slot
   // order.

@@ -62,11 +62,7 @@ void ReinforceSystem(Run& run) {
   ReadSquadron(run, run.arrival.slot);
   ReadPlanet(run, run.arrival.system);
   for (int c = 1; c <= 6; ++c) {
-    int32_t sum = static_cast<int32_t>(run.planet.ships[c]) + run.squadron.ships[c];
-    // A count the field cannot hold keeps the largest it can.
-    if (sum > INT16_MAX) sum = INT16_MAX;
-    if (sum < 1) sum = 0;
-    run.planet.ships[c] = static_cast<int16_t>(sum);
+    run.planet.ships[c] = LandedCount(run.planet.ships[c], run.squadron.ships[c]);
   }
   WritePlanet(run, run.arrival.system);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/run.h"
 #include "turn/battles_ahead.h"
 
@@ -19,6 +21,15 @@ inline bool ArrivesThisMonth(const Squadron& q) {
 // The arrival described by run.arrival: a battle at a system its empire does not own, the
 // ships landed when the empire owns it afterwards, the slot freed in every case.
 void ArriveSquadron(Run& run, BattlesAhead* ahead = nullptr);
+
+// A class's count at a system once an arriving squadron lands its ships there: the sum, kept
+// to what the field holds (32,767 at most; below 1 is 0). The walk and the battles fought
+// ahead both land by it.
+inline int16_t LandedCount(int32_t garrison, int32_t landing) {
+  const int32_t sum = garrison + landing;
+  if (sum > INT16_MAX) return INT16_MAX;
+  return static_cast<int16_t>(sum < 1 ? 0 : sum);
+}
 
 // Adds the ships stored in slot run.arrival.slot to system run.arrival.system.
 void ReinforceSystem(Run& run);
