@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   vd::IgnoreFileSizeSignal();
   try {
-    return vd::RunTool(std::vector<std::string>(argv + 1, argv + argc));
+    const auto disk = vd::MakePosixFs();
+    return vd::RunTool(*disk, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vdtool: %s\n", vd::FailureTextOf(vd::FailureText::kOutOfMemory));
     return vd::kExitFailure;

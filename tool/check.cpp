@@ -34,10 +34,10 @@ CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
   return result;
 }
 
-int Check(const ToolCommand& command, std::ostream& out, std::ostream&, ProgressLine& progress) {
-  const auto disk = MakePosixFs();
+int Check(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream&,
+          ProgressLine& progress) {
   progress.Step("reading the game");
-  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  GameCopy copy = CopyGame(disk, command.dir, command.config);
   const CheckResult result = CheckGame(copy, ClockSeed(), &progress);
   progress.Finish();
   if (!result.summary.empty()) out << result.summary << "\n";

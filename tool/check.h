@@ -36,6 +36,7 @@ void CheckConfig(const GameDir& game, CheckResult& result);
 void CheckRecords(const GameDir& game, CheckResult& result);
 
 // vdtool check: one line a finding; 0 when the run would complete, 1 when it would stop.
-int Check(const ToolCommand& command, std::ostream& out, std::ostream& err, ProgressLine& progress);
+int Check(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err,
+          ProgressLine& progress);
 
 }  // namespace vd

@@ -3,7 +3,7 @@
 
 #include "text/text_source.h"
 #include "tool/check.h"
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 #include "tool/format.h"
 
 namespace vd {

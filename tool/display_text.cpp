@@ -1,4 +1,4 @@
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 
 #include "text/code_page_437.h"
 #include "tool/json.h"

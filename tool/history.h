@@ -14,7 +14,8 @@ namespace vd {
 std::string HistoryPath(const ToolCommand& command);
 
 // vdtool history record and vdtool history show. Return the exit status.
-int RecordHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& err);
+int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out,
+                         std::ostream& err);
 int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& err);
 
 // What the standings page shows of the history: the scores of its listed empires over the

@@ -230,9 +230,9 @@ std::string HistoryPath(const ToolCommand& command) {
   return command.db ? *command.db : command.dir + "/" + kHistoryFile;
 }
 
-int RecordHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
-  const auto disk = MakePosixFs();
-  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out,
+                         std::ostream& err) {
+  GameCopy copy = CopyGame(disk, command.dir, command.config);
   if (copy.interruptedRun) err << "vdtool: " << kInterruptedRunNote << "\n";
   if (copy.rollbackFailure) {
     err << "vdtool: the interrupted run cannot be rolled back (" << copy.rollbackFailure->Text()

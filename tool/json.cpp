@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 #include "tool/format.h"
 
 namespace vd {

@@ -1,7 +1,7 @@
 #include "tool/name_text.h"
 
 #include "game/safe_text.h"
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 #include "tool/html.h"
 
 namespace vd {

@@ -63,11 +63,10 @@ Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* prog
   return rehearsal;
 }
 
-int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream&,
+int RehearseCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream&,
                     ProgressLine& progress) {
-  const auto disk = MakePosixFs();
   progress.Step("reading the game");
-  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+  GameCopy copy = CopyGame(disk, command.dir, command.config);
   const uint32_t seed = command.rehearseSeed ? *command.rehearseSeed : ClockSeed();
   const Rehearsal rehearsal = Rehearse(copy, command.months, seed, &progress);
   // The report goes to the terminal the progress line was on.

@@ -50,7 +50,7 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, const Repo
 void PrintRehearsalJson(const GameCopy& copy, const Rehearsal& rehearsal, std::ostream& out);
 
 // vdtool rehearse: the report, and the exit status vdnight would give.
-int RehearseCommand(const ToolCommand& command, std::ostream& out, std::ostream& err,
+int RehearseCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err,
                     ProgressLine& progress);
 
 }  // namespace vd

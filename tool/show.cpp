@@ -3,8 +3,8 @@
 #include "platform/exit_status.h"
 #include "platform/fs.h"
 #include "text/text_functions.h"
-#include "tool/cp437.h"
 #include "tool/describe.h"
+#include "tool/display_text.h"
 #include "tool/format.h"
 #include "tool/name_text.h"
 #include "tool/table.h"
@@ -175,9 +175,8 @@ void PrintTables(const GameDir& game, ShowSection section, bool wide, std::ostre
   if (Shows(section, ShowSection::kMessages)) PrintMessages(game, wide, out);
 }
 
-int Show(const ToolCommand& command, std::ostream& out, std::ostream& err) {
-  const auto disk = MakePosixFs();
-  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+int Show(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err) {
+  GameCopy copy = CopyGame(disk, command.dir, command.config);
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";

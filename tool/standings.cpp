@@ -72,9 +72,8 @@ void PrintStandingsTable(const Standings& standings, bool wide, std::ostream& ou
   if (!table.Empty()) table.Print(out, wide ? 0 : TextTable::kTerminalWidth);
 }
 
-int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream& err) {
-  const auto disk = MakePosixFs();
-  GameCopy copy = CopyGame(*disk, command.dir, command.config);
+int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err) {
+  GameCopy copy = CopyGame(disk, command.dir, command.config);
   if (copy.interruptedRun) err << "vdtool: " << JournalNote(copy) << "\n";
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {

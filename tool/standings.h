@@ -45,6 +45,6 @@ std::string StandingsHtml(const Standings& standings, const StandingsHistory* hi
 std::string GameDateText(const GameDate& date);
 
 // vdtool standings. Returns the exit status.
-int StandingsCommand(const ToolCommand& command, std::ostream& out, std::ostream& err);
+int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err);
 
 }  // namespace vd

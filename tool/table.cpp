@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 
 namespace vd {
 

@@ -114,12 +114,12 @@ std::string Help(const std::string& topic) {
   return help + kHelpFoot;
 }
 
-int New(ToolCommand command, std::ostream& out, ProgressLine& progress) {
+int New(Fs& disk, ToolCommand command, std::ostream& out, ProgressLine& progress) {
   if (!command.seedGiven) command.game.seed = ClockSeed();
   progress.Step("making the galaxy");
   const GameFiles files = MakeNewGame(command.game);
   progress.Step("writing the files");
-  CreateGame(command.dir, files);
+  CreateGame(disk, command.dir, files);
   progress.Finish();
   out << "New galaxy in " << command.dir << ": " << command.game.systems << " systems, "
       << command.game.empires << " empire slots, " << command.game.players << " players, seed "
@@ -131,12 +131,12 @@ int New(ToolCommand command, std::ostream& out, ProgressLine& progress) {
 
 }  // namespace
 
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ProgressLine silent;
-  return RunTool(args, out, err, silent);
+  return RunTool(disk, args, out, err, silent);
 }
 
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             ProgressLine& progress, bool terminal) {
   ToolCommand command;
   try {
@@ -155,17 +155,17 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "vdtool " << kProgramVersion << "\n";
         return kExitSuccess;
       case ToolAction::kNew:
-        return New(command, out, progress);
+        return New(disk, command, out, progress);
       case ToolAction::kShow:
-        return Show(command, out, err);
+        return Show(disk, command, out, err);
       case ToolAction::kCheck:
-        return Check(command, out, err, progress);
+        return Check(disk, command, out, err, progress);
       case ToolAction::kRehearse:
-        return RehearseCommand(command, out, err, progress);
+        return RehearseCommand(disk, command, out, err, progress);
       case ToolAction::kStandings:
-        return StandingsCommand(command, out, err);
+        return StandingsCommand(disk, command, out, err);
       case ToolAction::kHistoryRecord:
-        return RecordHistoryCommand(command, out, err);
+        return RecordHistoryCommand(disk, command, out, err);
       case ToolAction::kHistoryShow:
         return ShowHistoryCommand(command, out, err);
     }
@@ -184,9 +184,9 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return kExitFailure;
 }
 
-int RunTool(const std::vector<std::string>& args) {
+int RunTool(Fs& disk, const std::vector<std::string>& args) {
   const std::unique_ptr<ProgressLine> progress = ProgressOnStandardError();
-  return RunTool(args, std::cout, std::cerr, *progress, isatty(STDOUT_FILENO) == 1);
+  return RunTool(disk, args, std::cout, std::cerr, *progress, isatty(STDOUT_FILENO) == 1);
 }
 
 }  // namespace vd

@@ -8,7 +8,7 @@
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/code_page_437.h"
-#include "tool/cp437.h"
+#include "tool/display_text.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/rehearsal.h"
