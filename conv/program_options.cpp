@@ -1,7 +1,6 @@
 #include "conv/program_options.h"
 
-#include "platform/exit_status.h"
-#include "program_version.h"
+#include "text/standard_options.h"
 
 namespace vd {
 
@@ -28,16 +27,21 @@ shown).
 }  // namespace
 
 ConvAction ConvActionFor(const std::vector<std::string>& words) {
-  if (!words.empty() && words[0] == "--help") return ConvAction::kHelp;
-  if (!words.empty() && words[0] == "--version") return ConvAction::kVersion;
+  switch (words.empty() ? StandardOption::kNone : StandardOptionNamed(words[0])) {
+    case StandardOption::kHelp:
+      return ConvAction::kHelp;
+    case StandardOption::kVersion:
+      return ConvAction::kVersion;
+    case StandardOption::kNone:
+      break;
+  }
   return ConvAction::kConvert;
 }
 
 int AnswerConvOption(ConvAction action, std::ostream& out) {
-  if (action == ConvAction::kHelp) out << kHelp;
-  if (action == ConvAction::kVersion) out << "vdconv " << kProgramVersion << "\n";
-  out.flush();
-  return out ? kExitSuccess : kExitFailure;
+  return AnswerStandardOption(
+      action == ConvAction::kHelp ? StandardOption::kHelp : StandardOption::kVersion, "vdconv",
+      kHelp, out);
 }
 
 }  // namespace vd

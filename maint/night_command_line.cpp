@@ -1,9 +1,9 @@
 #include "maint/night_command_line.h"
 
-#include <charconv>
+#include <cstdint>
 
 #include "platform/exit_status.h"
-#include "program_version.h"
+#include "text/standard_options.h"
 
 namespace vd {
 
@@ -32,11 +32,9 @@ unchanged (the reason on standard error), 2 bad options.
 
 // A whole decimal number that fits 32 bits unsigned, nothing else.
 std::optional<uint32_t> SeedValue(const std::string& text) {
-  uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  const std::optional<int64_t> value = WholeNumberText(text);
+  if (!value || *value < 0 || *value > int64_t{UINT32_MAX}) return std::nullopt;
+  return static_cast<uint32_t>(*value);
 }
 
 NightCommandLine UsageError(std::string error) {
@@ -53,8 +51,9 @@ NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words) {
   size_t next = 0;
   for (; next < words.size(); ++next) {
     const std::string& word = words[next];
-    if (word == "--help" || word == "--version") {
-      line.action = word == "--help" ? NightAction::kHelp : NightAction::kVersion;
+    const StandardOption option = StandardOptionNamed(word);
+    if (option != StandardOption::kNone) {
+      line.action = option == StandardOption::kHelp ? NightAction::kHelp : NightAction::kVersion;
       return line;
     }
     std::string value;
@@ -89,18 +88,15 @@ std::string HelpHint(const NightCommandLine& line, const Failure& failure) {
 int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.action) {
     case NightAction::kHelp:
-      out << kHelp;
-      break;
+      return AnswerStandardOption(StandardOption::kHelp, "vdnight", kHelp, out);
     case NightAction::kVersion:
-      out << "vdnight " << kProgramVersion << "\n";
-      break;
+      return AnswerStandardOption(StandardOption::kVersion, "vdnight", kHelp, out);
     case NightAction::kRun:
     case NightAction::kUsageError:
-      err << "vdnight: " << line.error << "\nTry 'vdnight --help'.\n";
-      return kExitUsage;
+      break;
   }
-  out.flush();
-  return out ? kExitSuccess : kExitFailure;
+  err << "vdnight: " << line.error << "\nTry 'vdnight --help'.\n";
+  return kExitUsage;
 }
 
 }  // namespace vd

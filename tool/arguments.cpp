@@ -1,7 +1,9 @@
 #include "tool/arguments.h"
 
-#include <charconv>
 #include <cstdint>
+#include <optional>
+
+#include "text/standard_options.h"
 
 namespace vd {
 
@@ -9,12 +11,9 @@ namespace {
 
 // A whole decimal number in lo..hi, nothing else on the argument.
 int64_t WholeNumber(const std::string& option, const std::string& text, int64_t lo, int64_t hi) {
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) {
-    throw UsageError(option + " needs a whole number, not '" + text + "'");
-  }
+  const std::optional<int64_t> number = WholeNumberText(text);
+  if (!number) throw UsageError(option + " needs a whole number, not '" + text + "'");
+  const int64_t value = *number;
   if (value < lo || value > hi) {
     throw UsageError(option + " must be " + std::to_string(lo) + ".." + std::to_string(hi) +
                      ", not " + text);
@@ -260,7 +259,7 @@ ToolCommand ParseArguments(const std::vector<std::string>& args) {
     if (args.size() > 1 && IsCommand(args[1])) command.helpTopic = args[1];
     return command;
   }
-  if (first == "--version") {
+  if (StandardOptionNamed(first) == StandardOption::kVersion) {
     command.action = ToolAction::kVersion;
     return command;
   }

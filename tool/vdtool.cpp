@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
-#include "program_version.h"
+#include "text/standard_options.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
 #include "tool/history.h"
@@ -152,7 +152,7 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
         out << Help(command.helpTopic);
         return kExitSuccess;
       case ToolAction::kVersion:
-        out << "vdtool " << kProgramVersion << "\n";
+        out << VersionLine("vdtool") << "\n";
         return kExitSuccess;
       case ToolAction::kNew:
         return New(disk, command, out, progress);
