@@ -34,4 +34,17 @@ std::string HtmlText(std::string_view utf8) {
   return out;
 }
 
+std::string HtmlPage(std::string_view title, std::string_view style,
+                     const std::vector<HtmlSection>& sections) {
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += "<title>" + HtmlText(title) + "</title>\n<style>\n";
+  page += style;
+  for (const HtmlSection& section : sections) page += section.style;
+  page += "</style>\n</head>\n<body>\n";
+  for (const HtmlSection& section : sections) page += "<section>\n" + section.body + "</section>\n";
+  return page + "</body>\n</html>\n";
+}
+
 }  // namespace vd

@@ -161,5 +161,84 @@ TEST(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
   }
 }
 
+// The page as a phone, a tablet and a desktop show it: every column of every row on the screen,
+// nothing cut and nothing to scroll sideways, with the longest names the records hold and
+// scores of eight digits. A headless window is never narrower than 500 px, so the page is laid
+// out in a frame of each width, and a script added for the test only reports what it measured
+// to the frame's parent.
+TEST(Browser, EveryColumnFitsFrom360To1280Pixels) {
+#ifdef VD_PROGRAM_LAUNCHER
+  GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
+#endif
+  const std::string browser = Browser();
+  if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+  TempDir dir;
+  const std::string game = dir / "game";
+  CreateGame(game, MakeNewGame({.systems = 300, .empires = 40, .players = 30, .seed = 8}));
+  std::string records = test::ReadFile(game + "/Empire.vda");
+  for (size_t at = 0, n = 0; at + Empire::kLength <= records.size(); at += Empire::kLength, ++n) {
+    Empire e = Empire::Decode(records.substr(at, Empire::kLength));
+    if (IsFreeSlot(e.playerName)) continue;
+    StoreField(e.playerName, "Player\x8E\x99\x9AWithALongNameNoBlank" + std::to_string(n % 10));
+    StoreField(e.empireName, "The Empire of Far Reach " + std::to_string(n % 10));
+    e.score = static_cast<int32_t>(99999999 - n);
+    records.replace(at, Empire::kLength, e.Encode());
+  }
+  test::WriteFile(game + "/Empire.vda", records);
+  const auto page = Tool({"standings", game, "--html", "--all"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_NE(page.out.find("<meta name=\"viewport\" content=\"width=device-width, "
+                          "initial-scale=1\">"),
+            std::string::npos);
+  EXPECT_EQ(page.out.find("<script"), std::string::npos);
+
+  std::string measured = page.out;
+  measured.insert(measured.rfind("</body>"), R"(<script>
+let cut = 0;
+for (const cell of document.querySelectorAll('th, td')) {
+  const box = cell.getBoundingClientRect();
+  if (cell.scrollWidth > cell.clientWidth + 1 || box.left < 0 || box.right > innerWidth + 0.5) {
+    cut++;
+  }
+}
+parent.document.body.setAttribute('data-measured', [innerWidth,
+  document.documentElement.scrollWidth, document.querySelectorAll('tbody tr').length,
+  document.querySelectorAll('tbody td').length, cut].join(' '));
+</script>)");
+  std::string quoted;
+  for (const char c : measured) {
+    quoted += c == '&' ? std::string("&amp;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+  }
+  for (const int width : {360, 768, 1280}) {
+    SCOPED_TRACE(std::to_string(width) + " px");
+    test::WriteFile(dir / "frame.html",
+                    "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
+                        std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
+                        quoted + "\"></iframe></body></html>");
+    std::vector<std::string> args = {"60",           browser,
+                                     "--headless",   "--disable-gpu",
+                                     "--no-first-run", "--user-data-dir=" + dir / "profile",
+                                     "--window-size=1400,1000"};
+    if (geteuid() == 0) args.push_back("--no-sandbox");
+    args.push_back("--dump-dom");
+    args.push_back("file://" + dir / "frame.html");
+    const auto shown = test::RunProgram("/usr/bin/timeout", args, dir.Path());
+    if (shown.status != 0 || shown.out.find("</html>") == std::string::npos) {
+      GTEST_SKIP() << "chromium could not render here (status " << shown.status
+                   << "): " << shown.err.substr(0, 300);
+    }
+    const size_t at = shown.out.find("data-measured=\"");
+    ASSERT_NE(at, std::string::npos) << shown.out.substr(0, 2000);
+    std::istringstream figures(shown.out.substr(at + 15));
+    long window = 0, scrollWidth = 0, rows = 0, cells = 0, cut = -1;
+    figures >> window >> scrollWidth >> rows >> cells >> cut;
+    EXPECT_EQ(window, width);
+    EXPECT_LE(scrollWidth, window) << "the page scrolls sideways";
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(cells, 30 * 6);
+    EXPECT_EQ(cut, 0) << "cells cut off or off the screen";
+  }
+}
+
 }  // namespace
 }  // namespace vd

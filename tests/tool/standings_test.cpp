@@ -174,8 +174,9 @@ TEST(Standings, HostileNamesStayInert) {
   for (size_t at = html.out.find('<'); at != std::string::npos; at = html.out.find('<', at + 1)) {
     ++tags;
   }
-  const size_t expected = 1 /*doctype*/ + 2 * 5 /*html head title style body*/ + 1 /*meta*/ +
-                          2 * 2 /*h1 p*/ + 2 * 3 /*table thead tbody*/ + 2 /*header tr*/ +
+  const size_t expected = 1 /*doctype*/ + 2 * 5 /*html head title style body*/ + 2 /*meta*/ +
+                          2 /*section*/ + 2 * 2 /*h1 p*/ + 2 * 3 /*table thead tbody*/ +
+                          2 /*header tr*/ +
                           2 * 6 /*th*/ + names.size() * (2 + 2 * 6);
   EXPECT_EQ(tags, expected);
   EXPECT_EQ(html.out.find("<script"), std::string::npos);
