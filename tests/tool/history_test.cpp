@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
+#include "game/journal.h"
+#include "game/store.h"
+#include "platform/fs.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
@@ -114,6 +118,17 @@ TEST(History, AYearOfNightsIsRecordedAsTheBulletinsShowedIt) {
       if (!eliminated[m].count(e)) fresh.insert(e);
     }
     EXPECT_EQ(months[m].eliminations, static_cast<long>(m == 0 ? 0 : fresh.size()));
+  }
+  // What a sysop reads fits an 80-column terminal.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"history", "show", "."},
+        std::vector<std::string>{"history", "show", ".", "--empire", "3"}}) {
+    std::istringstream lines(Vdtool(args, game).out);
+    for (std::string line; std::getline(lines, line);) {
+      size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 80u) << line;
+    }
   }
   const auto shown = Vdtool({"history", "show", ".", "--empire", "3", "--json"}, game);
   ASSERT_EQ(shown.status, 0) << shown.err;
@@ -226,6 +241,39 @@ TEST(History, TheChartNamesStayInertAndThePageWithoutItIsUnchanged) {
             std::string::npos);
   EXPECT_EQ(html.find("src="), std::string::npos);
   EXPECT_EQ(html.find("href="), std::string::npos);
+}
+
+// The game is read as the next vdnight finds it (the journal rolled back in memory), under its
+// lock, and left as it was.
+TEST(History, RecordsTheGameAsTheRollBackLeavesItUnderTheNightsLock) {
+  TempDir dir;
+  GameBuilder::Small().WriteTo(dir.Path());
+  const std::string whole = test::ReadFile(dir / kEmpireFile);
+  test::WriteFile(dir / kEmpireFile, whole.substr(0, 100));  // the crash came halfway
+  std::map<std::string, JournalEntry> entries;
+  entries[kEmpireFile] = {kEmpireFile, true, whole};
+  test::WriteFile(dir / GameStore::kJournalName, EncodeJournal(entries));
+  const auto before = test::Snapshot(dir.Path());
+
+  TempDir elsewhere;
+  const std::string db = elsewhere / "history.sqlite";
+  {
+    const auto disk = MakePosixFs();
+    const auto lock = disk->LockDirectory(dir.Path());
+    const auto locked = Vdtool({"history", "record", dir.Path(), "--db", db}, dir.Path());
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;
+    EXPECT_FALSE(test::FileExists(db));
+  }
+  const auto recorded = Tool({"history", "record", dir.Path(), "--db", db});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(recorded.err, "vdtool: an interrupted run will be rolled back by the next vdnight\n");
+  EXPECT_NE(recorded.out.find("(2 live empires)"), std::string::npos) << recorded.out;
+  const test::Json course =
+      ParseJson(Tool({"history", "show", dir.Path(), "--db", db, "--empire", "2", "--json"}).out);
+  ASSERT_EQ(course["course"].items.size(), 1u);
+  EXPECT_EQ(course["course"][0]["player"].text, "Bob");
+  EXPECT_TRUE(test::Snapshot(dir.Path()) == before) << "the game directory changed";
 }
 
 }  // namespace

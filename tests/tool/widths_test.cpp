@@ -34,10 +34,15 @@ std::string TooWide(const std::string& text) {
 TEST(Widths, EveryHelpFitsEightyColumns) {
   TempDir tmp;
   const std::vector<std::pair<const char*, std::vector<std::string>>> helps = {
-      {VDTOOL_PATH, {"--help"}},        {VDTOOL_PATH, {"new", "--help"}},
-      {VDTOOL_PATH, {"show", "--help"}}, {VDTOOL_PATH, {"check", "--help"}},
-      {VDTOOL_PATH, {"rehearse", "--help"}}, {VDTOOL_PATH, {"standings", "--help"}},
-      {VDNIGHT_PATH, {"--help"}},       {VDCONV_PATH, {"--help"}}};
+      {VDTOOL_PATH, {"--help"}},
+      {VDTOOL_PATH, {"new", "--help"}},
+      {VDTOOL_PATH, {"show", "--help"}},
+      {VDTOOL_PATH, {"check", "--help"}},
+      {VDTOOL_PATH, {"rehearse", "--help"}},
+      {VDTOOL_PATH, {"standings", "--help"}},
+      {VDTOOL_PATH, {"history", "--help"}},
+      {VDNIGHT_PATH, {"--help"}},
+      {VDCONV_PATH, {"--help"}}};
   for (const auto& [program, args] : helps) {
     SCOPED_TRACE(std::string(program) + " " + args[0]);
     const auto help = RunProgram(program, args, tmp.Path());
@@ -58,7 +63,7 @@ TEST(Widths, TablesFitEightyColumnsUnlessWide) {
                 .status,
             0);
   const std::string player = "Player \x8E\x99\x9A with the longest nam";  // 31 bytes
-  const std::string empire = "Empire of the Far Reach";                       // 23 + 1
+  const std::string empire = "Empire of the Far Reach";                   // 23 + 1
   ASSERT_EQ(player.size(), 31u);
   std::string records = test::ReadFile(tmp / "g/Empire.vda");
   for (size_t at = 0; at + Empire::kLength <= records.size(); at += Empire::kLength) {
@@ -78,9 +83,12 @@ TEST(Widths, TablesFitEightyColumnsUnlessWide) {
   test::WriteFile(tmp / "g/Message.Vda", messages);
 
   const std::string shownPlayer = "Player \u00C4\u00D6\u00DC with the longest nam";
-  const std::vector<std::vector<std::string>> commands = {
-      {"show", "g"},         {"show", "g", "systems"},   {"show", "g", "squadrons"},
-      {"show", "g", "messages"}, {"standings", "g", "--all"}, {"rehearse", "g", "--seed", "3"}};
+  const std::vector<std::vector<std::string>> commands = {{"show", "g"},
+                                                          {"show", "g", "systems"},
+                                                          {"show", "g", "squadrons"},
+                                                          {"show", "g", "messages"},
+                                                          {"standings", "g", "--all"},
+                                                          {"rehearse", "g", "--seed", "3"}};
   for (std::vector<std::string> args : commands) {
     SCOPED_TRACE(testing::PrintToString(args));
     const auto fitted = RunProgram(VDTOOL_PATH, args, tmp.Path());
