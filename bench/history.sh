@@ -136,6 +136,8 @@ check "record" "$(awk -v a="$m_record" -v b="$m_night" 'BEGIN { print (a <= 2 * 
   "$(ratio "$m_record" "$m_night")x the quiet month, at most 2x"
 check "record again" "$(awk -v a="$m_again" -v b="$m_night" 'BEGIN { print (a <= 2 * b) ? 1 : 0 }')" \
   "$(ratio "$m_again" "$m_night")x the quiet month, at most 2x"
+check "record after $years years" "$(awk -v a="${next[0]}" -v b="$m_night" 'BEGIN { print (a <= 2 * b) ? 1 : 0 }')" \
+  "$(ratio "${next[0]}" "$m_night")x the quiet month, at most 2x"
 check "show --empire" "$(awk -v a="$m_course" 'BEGIN { print (a < 1e9) ? 1 : 0 }')" \
   "$(seconds "$m_course") s, under 1 s"
 check "chart page" "$(awk -v a="$m_page" 'BEGIN { print (a < 1e9) ? 1 : 0 }')" \

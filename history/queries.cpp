@@ -97,9 +97,10 @@ std::vector<MonthSummary> HistoryDb::Months(long game) {
 
 std::vector<CourseMonth> HistoryDb::Course(long game, long number) {
   std::vector<CourseMonth> course;
+  // The game's months in order, each with one look-up of the empire by the primary key.
   Statement list(*this, std::string("SELECT m.month, m.year, m.months_run, ") + kEmpireColumns +
-                            " FROM empire_months e JOIN months m ON m.id = e.month WHERE "
-                            "e.number = ?1 AND m.game = ?2 ORDER BY m.month_key");
+                            " FROM months m JOIN empire_months e ON e.month = m.id AND "
+                            "e.number = ?1 WHERE m.game = ?2 ORDER BY m.month_key");
   list.Bind(1, number).Bind(2, game);
   while (list.Step()) course.push_back({DateAt(list, 0), EmpireAt(list, 3)});
   return course;
@@ -152,8 +153,8 @@ std::vector<HallEntry> HistoryDb::HallOfFame() {
 std::vector<ScoreSeries> HistoryDb::Scores(long game, const std::vector<long>& numbers) {
   std::vector<ScoreSeries> all;
   Statement list(*this,
-                 "SELECT m.month_key, e.score FROM empire_months e JOIN months m ON m.id = "
-                 "e.month WHERE e.number = ?1 AND m.game = ?2 ORDER BY m.month_key");
+                 "SELECT m.month_key, e.score FROM months m JOIN empire_months e ON e.month = "
+                 "m.id AND e.number = ?1 WHERE m.game = ?2 ORDER BY m.month_key");
   for (const long number : numbers) {
     ScoreSeries series;
     series.number = number;

@@ -5,7 +5,9 @@ namespace vd {
 namespace {
 
 // Version 1. Months are keyed within their game by year * 12 + month - 1; names are kept as
-// the board's code page 437 bytes (the *_cp437 blobs) and as UTF-8 text.
+// the board's code page 437 bytes (the *_cp437 blobs) and as UTF-8 text. An empire's months are
+// found through the primary key (month, number), one look-up per month of its game, so a
+// recording only appends to the end of the table and needs no second index to keep.
 constexpr const char* kVersion1 = R"(
 CREATE TABLE games (
   id INTEGER PRIMARY KEY,
@@ -48,7 +50,6 @@ CREATE TABLE empire_months (
   assets INTEGER NOT NULL,
   PRIMARY KEY (month, number)
 ) WITHOUT ROWID;
-CREATE INDEX empire_months_by_empire ON empire_months (number, month);
 CREATE TABLE eliminations (
   month INTEGER NOT NULL REFERENCES months (id),
   number INTEGER NOT NULL,

@@ -272,10 +272,23 @@ TEST(HistoryDb, NewDatabaseCarriesItsMarksAndWal) {
   EXPECT_EQ(value("PRAGMA application_id"), std::to_string(kHistoryApplicationId));
   EXPECT_EQ(value("PRAGMA user_version"), std::to_string(kHistorySchemaVersion));
   EXPECT_EQ(value("PRAGMA journal_mode"), "wal");
-  // The course of one empire is found through its index, not a scan of every month.
-  EXPECT_NE(value("EXPLAIN QUERY PLAN SELECT score FROM empire_months WHERE number = 3", 3)
-                .find("USING INDEX empire_months_by_empire"),
-            std::string::npos);
+  // The course of one empire: the game's months through their index, each with one look-up
+  // by the primary key, never a scan of every empire's rows.
+  std::string plan;
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db,
+                     "EXPLAIN QUERY PLAN SELECT e.score FROM months m JOIN empire_months e ON "
+                     "e.month = m.id AND e.number = 3 WHERE m.game = 1 ORDER BY m.month_key",
+                     -1, &s, nullptr);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    plan += reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+    plan += "\n";
+  }
+  sqlite3_finalize(s);
+  EXPECT_NE(plan.find("SEARCH e USING PRIMARY KEY (month=? AND number=?)"), std::string::npos)
+      << plan;
+  EXPECT_NE(plan.find("(game=?)"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
   sqlite3_close(db);
 }
 
