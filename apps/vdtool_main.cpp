@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   vd::IgnoreFileSizeSignal();
+  vd::IgnoreBrokenPipeSignal();
   try {
     const auto disk = vd::MakePosixFs();
     return vd::RunTool(*disk, std::vector<std::string>(argv + 1, argv + argc));

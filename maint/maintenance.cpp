@@ -1,6 +1,7 @@
 #include "maint/maintenance.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/config.h"
 #include "game/run.h"
@@ -65,10 +66,15 @@ int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::strin
   SetColour(run, 15);
   console.WriteLine("Done!");
   console.WriteLine("");
-  if (!warning.empty()) {
-    // The month stands (status 0); the sysop should still hear that the disk may not have it.
-    console.Flush();
-    std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
+  // The month stands (status 0); the sysop should still hear that the disk may not have it,
+  // or that the console (a closed pipe, a full device) lost what the run printed.
+  console.Flush();
+  if (!warning.empty()) std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
+  if (console.WriteError() != 0) {
+    std::fprintf(stderr,
+                 "VDNIGHT warning: the console could not be written (%s); the month is resolved "
+                 "and written\n",
+                 std::strerror(console.WriteError()));
   }
   return kExitSuccess;
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/failure.h"
 
 namespace vd {
@@ -30,34 +32,40 @@ StreamConsole StreamConsole::ForStandardOutput() {
 
 StreamConsole::~StreamConsole() { Flush(); }
 
+void StreamConsole::Note(bool ok) {
+  if (!ok && error_ == 0) error_ = errno != 0 ? errno : EIO;
+}
+
 void StreamConsole::Flush() {
-  if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), stream_);
+  if (!pending_.empty()) {
+    Note(std::fwrite(pending_.data(), 1, pending_.size(), stream_) == pending_.size());
+  }
   pending_.clear();
-  std::fflush(stream_);
+  Note(std::fflush(stream_) == 0);
 }
 
 void StreamConsole::PutText(std::string_view text) {
   if (terminal_) {
-    std::fwrite(text.data(), 1, text.size(), stream_);
+    Note(std::fwrite(text.data(), 1, text.size(), stream_) == text.size());
     return;
   }
   pending_.append(text);
   if (pending_.size() >= kPiece) {
-    std::fwrite(pending_.data(), 1, pending_.size(), stream_);
+    Note(std::fwrite(pending_.data(), 1, pending_.size(), stream_) == pending_.size());
     pending_.clear();
   }
 }
 
 void StreamConsole::PutLineEnd() {
   if (terminal_) {
-    std::fputc('\n', stream_);
+    Note(std::fputc('\n', stream_) != EOF);
   } else {
     PutText("\n");
   }
 }
 
 void StreamConsole::Clear() {
-  if (terminal_) std::fputs("\x1b[2J\x1b[H", stream_);
+  if (terminal_) Note(std::fputs("\x1b[2J\x1b[H", stream_) != EOF);
 }
 
 void StreamConsole::SetColour(int colour) {
@@ -66,15 +74,15 @@ void StreamConsole::SetColour(int colour) {
   // PC colour order (blue, green, cyan, red ...) against ANSI's (red, green, yellow, blue ...).
   static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int base = kAnsi[colour & 7];
-  std::fprintf(stream_, "\x1b[%d;3%dm", (colour & 8) != 0 ? 1 : 22, base);
+  Note(std::fprintf(stream_, "\x1b[%d;3%dm", (colour & 8) != 0 ? 1 : 22, base) >= 0);
 }
 
 void StreamConsole::PlaceCursor(int row, int column) {
-  if (terminal_) std::fprintf(stream_, "\x1b[%d;%dH", row, column);
+  if (terminal_) Note(std::fprintf(stream_, "\x1b[%d;%dH", row, column) >= 0);
 }
 
 void StreamConsole::Beep() {
-  if (terminal_) std::fputc('\a', stream_);
+  if (terminal_) Note(std::fputc('\a', stream_) != EOF);
 }
 
 void RecordingConsole::PutText(std::string_view text) {

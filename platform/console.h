@@ -22,6 +22,9 @@ class Console : public Sink {
   virtual void Beep() = 0;
   // Everything written so far reaches the output, before something else writes there.
   virtual void Flush() {}
+  // The host's error number of the first write the output refused (a closed pipe, a full
+  // device), 0 when none was. What cannot be written is lost; nothing else changes.
+  virtual int WriteError() const { return 0; }
 
  protected:
   virtual void PlaceCursor(int row, int column) = 0;
@@ -42,6 +45,7 @@ class StreamConsole : public Console {
   void ResetColour() override;
   void Beep() override;
   void Flush() override;
+  int WriteError() const override { return error_; }
 
  protected:
   void PutText(std::string_view text) override;
@@ -51,10 +55,14 @@ class StreamConsole : public Console {
  private:
   static constexpr size_t kPiece = 64 * 1024;
 
+  // Keeps the first failure's error number: `ok` is false when the call just made failed.
+  void Note(bool ok);
+
   std::FILE* stream_;
   bool terminal_;
   bool colourReset_ = false;  // the terminal's colours are back, nothing set since
   std::string pending_;  // not yet handed to the stream
+  int error_ = 0;
 };
 
 // Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in

@@ -46,4 +46,6 @@ Failure LockFailure(int error, const std::string& dir) {
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+void IgnoreBrokenPipeSignal() { std::signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace vd

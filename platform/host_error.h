@@ -18,4 +18,8 @@ Failure LockFailure(int error, const std::string& dir);
 // raising SIGXFSZ, which would kill the run half-way through its files.
 void IgnoreFileSizeSignal();
 
+// A closed pipe on standard output or error then fails the write (EPIPE), which costs only that
+// output, instead of raising SIGPIPE, which would kill the run before or after its commit.
+void IgnoreBrokenPipeSignal();
+
 }  // namespace vd

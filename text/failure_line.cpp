@@ -43,6 +43,7 @@ int ReportFailure(const Failure& failure, std::string_view module, Console& cons
 int RunReportingFailures(std::string_view module, Console& console,
                          const std::function<int()>& body, const FailureHint& hint) {
   IgnoreFileSizeSignal();
+  IgnoreBrokenPipeSignal();
   try {
     const int status = body();
     console.ResetColour();

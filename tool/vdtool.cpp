@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -186,7 +189,18 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
 
 int RunTool(Fs& disk, const std::vector<std::string>& args) {
   const std::unique_ptr<ProgressLine> progress = ProgressOnStandardError();
-  return RunTool(disk, args, std::cout, std::cerr, *progress, isatty(STDOUT_FILENO) == 1);
+  const int status =
+      RunTool(disk, args, std::cout, std::cerr, *progress, isatty(STDOUT_FILENO) == 1);
+  // The output is what the command is for (a page to publish, a report to read): one cut short
+  // by a full disk or a closed pipe is no success.
+  errno = 0;
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout) {
+    const int error = errno != 0 ? errno : EIO;
+    std::cerr << "vdtool: the output could not be written (" << std::strerror(error) << ")\n";
+    return status == kExitSuccess ? kExitFailure : status;
+  }
+  return status;
 }
 
 }  // namespace vd

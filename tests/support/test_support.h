@@ -47,6 +47,12 @@ struct ProgramLimits {
   uint64_t addressSpace = 0;  // RLIMIT_AS, bytes
   unsigned seconds = 0;
   bool errorIntoOutput = false;
+  // Where standard output and error go instead of being collected: a pipe nobody reads (its
+  // reading end closed, as after `| head` has ended), a device that is full (/dev/full), or a
+  // pseudo-terminal (collected as if it were a file).
+  enum class Stream { kCollected, kClosedPipe, kFullDevice, kTerminal };
+  Stream output = Stream::kCollected;
+  Stream error = Stream::kCollected;
 };
 
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
