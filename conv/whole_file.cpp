@@ -1,5 +1,6 @@
 #include "conv/whole_file.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/failure.h"
@@ -7,13 +8,17 @@
 
 namespace vd {
 
-WholeFile::WholeFile(Fs& fs, std::string path)
-    : fs_(fs), path_(std::move(path)), temporary_(path_ + ".tmp") {
-  fs_.Write(temporary_, "");
-}
+namespace {
+
+// How many names beside the final one are tried for the temporary file.
+constexpr int kTemporaryNames = 100;
+
+}  // namespace
+
+WholeFile::WholeFile(Fs& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
 WholeFile::~WholeFile() {
-  if (committed_) return;
+  if (committed_ || temporary_.empty()) return;
   try {
     fs_.Remove(temporary_);
   } catch (const Failure&) {
@@ -22,7 +27,15 @@ WholeFile::~WholeFile() {
 }
 
 std::string WholeFile::Commit(const std::string& bytes) {
-  fs_.Write(temporary_, bytes);
+  for (int n = 1; temporary_.empty(); ++n) {
+    std::string name = path_ + ".tmp";
+    if (n > 1) name.append(1, '.').append(std::to_string(n));
+    if (fs_.WriteNew(name, bytes)) {
+      temporary_ = name;
+    } else if (n == kTemporaryNames) {
+      Fail(FailureText::kPathFileAccessError, path_ + ".tmp");
+    }
+  }
   // On the disk before it takes the final name, so a crash never leaves a short file there.
   fs_.Sync(temporary_);
   fs_.Rename(temporary_, path_);

@@ -6,9 +6,11 @@
 
 namespace vd {
 
-// A file that appears whole or not at all. Creating it makes an empty temporary file beside the
-// final name (so a missing or closed directory fails at once); Commit writes the bytes there and
-// renames it over the final name. Destroyed without a commit, it removes the temporary file.
+// A file that appears whole or not at all. Commit writes the bytes to a new temporary file
+// beside the final name and renames it over the final name. The temporary file is created new,
+// never through a name that is there already (a link another user planted, a file left by a
+// crash): such a name is left alone and the next one taken. Destroyed without a commit, it
+// removes the temporary file it made.
 class WholeFile {
  public:
   WholeFile(Fs& fs, std::string path);
@@ -23,7 +25,7 @@ class WholeFile {
  private:
   Fs& fs_;
   std::string path_;
-  std::string temporary_;
+  std::string temporary_;  // empty until it is made
   bool committed_ = false;
 };
 

@@ -107,6 +107,12 @@ void FaultyFs::Write(const std::string& path, const std::string& bytes) {
   Target().Write(path, bytes);
 }
 
+bool FaultyFs::WriteNew(const std::string& path, const std::string& bytes) {
+  CountChange();
+  Track(path);
+  return Target().WriteNew(path, bytes);
+}
+
 void FaultyFs::Append(const std::string& path, const std::string& bytes) {
   CountChange();
   Track(path);

@@ -51,6 +51,7 @@ class FaultyFs : public FsWrapper {
                                       const std::vector<Extent>& extents) override;
   void Write(const std::string& path, const std::string& bytes) override;
   void Append(const std::string& path, const std::string& bytes) override;
+  bool WriteNew(const std::string& path, const std::string& bytes) override;
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override;
   // Each piece is one changing operation, as that many WriteAt calls.
   void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override;

@@ -45,6 +45,10 @@ class Fs {
   // Creates the file or empties it and writes the bytes; an existing file keeps its inode.
   virtual void Write(const std::string& path, const std::string& bytes) = 0;
   virtual void Append(const std::string& path, const std::string& bytes) = 0;
+  // Creates the file and writes the bytes through the one descriptor that created it, only
+  // when nothing of that name is there, not even a link: false (nothing written) when the name
+  // is taken. Whatever another user planted under the name is left alone.
+  virtual bool WriteNew(const std::string& path, const std::string& bytes) = 0;
   // Writes the bytes at `offset` of an existing file, lengthening it (a gap reads as zeros).
   virtual void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) {
     std::string file = Read(path);

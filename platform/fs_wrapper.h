@@ -36,6 +36,9 @@ class FsWrapper : public Fs {
   void Append(const std::string& path, const std::string& bytes) override {
     target_.Append(path, bytes);
   }
+  bool WriteNew(const std::string& path, const std::string& bytes) override {
+    return target_.WriteNew(path, bytes);
+  }
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     target_.WriteAt(path, offset, bytes);
   }

@@ -112,6 +112,14 @@ void MemoryFs::Write(const std::string& path, const std::string& bytes) {
   files_[p] = bytes;
 }
 
+bool MemoryFs::WriteNew(const std::string& path, const std::string& bytes) {
+  const std::string p = NormalPath(path);
+  RequireDirectoryOf(p);
+  if (Kind(p) != EntryKind::kMissing) return false;
+  files_[p] = bytes;
+  return true;
+}
+
 void MemoryFs::Append(const std::string& path, const std::string& bytes) {
   const std::string p = NormalPath(path);
   RequireDirectoryOf(p);

@@ -37,6 +37,7 @@ class MemoryFs : public Fs {
                                       const std::vector<Extent>& extents) override;
   void Write(const std::string& path, const std::string& bytes) override;
   void Append(const std::string& path, const std::string& bytes) override;
+  bool WriteNew(const std::string& path, const std::string& bytes) override;
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override;
   void Truncate(const std::string& path, uint64_t length) override;
   std::string CreationTarget(const std::string& path) override;

@@ -172,6 +172,23 @@ class PosixFs : public Fs {
     WriteWith(path, bytes, O_WRONLY | O_CREAT, true);
   }
 
+  bool WriteNew(const std::string& path, const std::string& bytes) override {
+    // O_EXCL: an existing name, a dangling link included, is refused by the kernel itself.
+    const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0 && errno == EEXIST) return false;
+    if (fd < 0) FailOpen(path);
+    Descriptor file(fd);
+    try {
+      WriteTo(file, path, 0, bytes);
+      file.CloseWritten(path);
+    } catch (const Failure&) {
+      // Made here, so taken away again: a file cut short is no use to anyone.
+      unlink(path.c_str());
+      throw;
+    }
+    return true;
+  }
+
   void Append(const std::string& path, const std::string& bytes) override {
     WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND, false);
   }

@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "game/journal_scope.h"
 #include "game/records.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
@@ -269,6 +270,12 @@ void RequireNoGame(Fs& fs, const std::string& dir, const std::string& shown) {
   if (kind == EntryKind::kFile) throw std::runtime_error(shown + " exists and is not a directory");
   if (kind != EntryKind::kDirectory) return;
   for (const std::string& name : fs.List(dir)) {
+    // The next vdnight would roll an old game's bytes back onto the new galaxy.
+    if (SameIgnoringCase(name, kJournalFileName)) {
+      throw std::runtime_error(shown + " holds " + name +
+                               ", the journal of an interrupted vdnight of an earlier game; "
+                               "delete it first; nothing written");
+    }
     for (const std::string& game : GameFileNames()) {
       if (SameIgnoringCase(name, game)) {
         throw std::runtime_error(shown + " already holds a game (" + name + "); nothing written");

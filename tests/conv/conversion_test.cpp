@@ -249,9 +249,8 @@ TEST_F(Conversion, FailureLeavesNeitherDoorSysNorTemporaryFile) {
       {"missing target directory", "temp\\ nowhere\\", chain, 0, "Path not found"},
       {"port beyond a single", "temp\\ doors\\", CrLf(WithLines(WwivChainLines(), {{21, "1E39"}})),
        0, "Overflow"},
-      {"disk full creating", "temp\\ doors\\", chain, 2, "Disk full"},
-      {"disk full writing", "temp\\ doors\\", chain, 3, "Disk full"},
-      {"disk full renaming", "temp\\ doors\\", chain, 4, "Disk full"},
+      {"disk full writing", "temp\\ doors\\", chain, 2, "Disk full"},
+      {"disk full renaming", "temp\\ doors\\", chain, 3, "Disk full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,6 +287,10 @@ class SyncLog : public FsWrapper {
   void Append(const std::string& path, const std::string& bytes) override {
     log.push_back("append " + path);
     inner_.Append(path, bytes);
+  }
+  bool WriteNew(const std::string& path, const std::string& bytes) override {
+    log.push_back("write new " + path);
+    return inner_.WriteNew(path, bytes);
   }
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     log.push_back("write at " + path);
@@ -333,7 +336,7 @@ TEST_F(Conversion, DoorSysAndItsNameReachTheDiskBeforeTheEnd) {
   SyncLog logged(fs);
   ASSERT_EQ(ConvertChainToDoorSys(logged, console, "temp\\ doors\\"), 0);
   const std::vector<std::string> expected = {
-      "write doors/DOOR.SYS.tmp", "write doors/DOOR.SYS.tmp", "sync doors/DOOR.SYS.tmp",
+      "write new doors/DOOR.SYS.tmp", "sync doors/DOOR.SYS.tmp",
       "rename doors/DOOR.SYS.tmp doors/DOOR.SYS", "sync doors"};
   EXPECT_EQ(logged.log, expected);
 }
@@ -359,6 +362,27 @@ TEST_F(Conversion, ShortChainTxtNamesTheMissingLine) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Place(), "ReadChainLines, line 3");
   }
+}
+
+// A temporary name that is taken (by a file a crash left, by anything another user put there)
+// is left as it is: the new DOOR.SYS is made under the next free one.
+TEST_F(Conversion, ATakenTemporaryNameIsLeftAloneAndTheNextOneUsed) {
+  fs.AddFile("temp/chain.txt", CrLf(WwivChainLines()));
+  fs.AddFile("doors/DOOR.SYS.tmp", "left by a crash");
+  fs.AddFile("doors/DOOR.SYS.tmp.2", "planted");
+  SyncLog logged(fs);
+  ASSERT_EQ(ConvertChainToDoorSys(logged, console, "temp\\ doors\\"), 0);
+  const std::vector<std::string> expected = {"write new doors/DOOR.SYS.tmp",
+                                             "write new doors/DOOR.SYS.tmp.2",
+                                             "write new doors/DOOR.SYS.tmp.3",
+                                             "sync doors/DOOR.SYS.tmp.3",
+                                             "rename doors/DOOR.SYS.tmp.3 doors/DOOR.SYS",
+                                             "sync doors"};
+  EXPECT_EQ(logged.log, expected);
+  EXPECT_EQ(fs.Files().at("doors/DOOR.SYS"), CrLf(WwivDoorSysLines()));
+  EXPECT_EQ(fs.Files().at("doors/DOOR.SYS.tmp"), "left by a crash");
+  EXPECT_EQ(fs.Files().at("doors/DOOR.SYS.tmp.2"), "planted");
+  EXPECT_EQ(fs.Files().size(), 4u);
 }
 
 TEST_F(Conversion, FailedDeletionOfTheOldDoorSysIsIgnored) {

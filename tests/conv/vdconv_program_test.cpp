@@ -1,6 +1,7 @@
 // Runs the built vdconv in a temporary board directory, as a board's door set-up would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -147,6 +148,30 @@ TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
     EXPECT_EQ(result.err.rfind(c.failure + " in module VDCONV at address ", 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_EQ(Snapshot(board.Path()), expected);
+  }
+}
+
+// Whoever can write the door directory can plant a link under the temporary name: vdconv
+// leaves it, and what it points to, alone, dangling or not, and DOOR.SYS is a file of its own.
+TEST_F(VdconvProgram, ALinkPlantedAsTheTemporaryFileIsLeftAloneWithItsTarget) {
+  mkdir((board / "elsewhere").c_str(), 0755);
+  WriteFile(board / "elsewhere/important.conf", "important");
+  WriteFile(board / "temp/chain.txt", CrLf(WwivChainLines()));
+  for (const char* target : {"../elsewhere/important.conf", "../elsewhere/new.conf"}) {
+    SCOPED_TRACE(target);
+    std::remove((board / "doors/DOOR.SYS.tmp").c_str());
+    ASSERT_EQ(symlink(target, (board / "doors/DOOR.SYS.tmp").c_str()), 0);
+    const auto converted = Run({"temp/", "doors/"});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(ReadFile(board / "elsewhere/important.conf"), "important");
+    EXPECT_FALSE(FileExists(board / "elsewhere/new.conf"));
+    struct stat door {};
+    ASSERT_EQ(lstat((board / "doors/DOOR.SYS").c_str(), &door), 0);
+    EXPECT_TRUE(S_ISREG(door.st_mode));
+    EXPECT_EQ(ReadFile(board / "doors/DOOR.SYS"), CrLf(WwivDoorSysLines()));
+    char link[256] = {};
+    ASSERT_GT(readlink((board / "doors/DOOR.SYS.tmp").c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(std::string(link), target);
   }
 }
 

@@ -167,6 +167,23 @@ TEST(NewGame, RefusesADirectoryHoldingAGameFileInAnyLetterCase) {
   }
 }
 
+// The game files deleted to start over, the journal of an interrupted run left behind: the
+// next vdnight would roll the old game's bytes onto the new galaxy.
+TEST(NewGame, RefusesADirectoryHoldingAJournalInAnyLetterCase) {
+  for (const std::string name : {"vdnight.journal", "VDNIGHT.JOURNAL"}) {
+    SCOPED_TRACE(name);
+    TempDir tmp;
+    test::WriteFile(tmp / name, "an old game's bytes");
+    const auto before = Snapshot(tmp.Path());
+    const auto made = test::Tool({"new", tmp.Path()});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.err, "vdtool: " + tmp.Path() + " holds " + name +
+                            ", the journal of an interrupted vdnight of an earlier game; delete "
+                            "it first; nothing written\n");
+    EXPECT_EQ(Snapshot(tmp.Path()), before);
+  }
+}
+
 TEST(NewGame, RefusesAFileInPlaceOfTheDirectory) {
   TempDir tmp;
   test::WriteFile(tmp / "game", "x");
