@@ -73,20 +73,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
-  using Stream = ProgramLimits::Stream;
-  int master = -1;
-  int terminal = -1;
-  if (limits.output == Stream::kTerminal || limits.error == Stream::kTerminal) {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-      throw std::runtime_error("no pseudo-terminal");
-    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    // Bytes as written: no CR added before each line end.
-    termios modes{};
-    tcgetattr(terminal, &modes);
-    cfmakeraw(&modes);
-    tcsetattr(terminal, TCSANOW, &modes);
-  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -105,16 +91,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         close(ends[1]);
       } else if (stream == ProgramLimits::Stream::kFullDevice) {
         dup2(open("/dev/full", O_WRONLY), fd);
-      } else if (stream == ProgramLimits::Stream::kTerminal) {
-        dup2(terminal, fd);
       }
     };
     redirect(limits.output, 1);
     redirect(limits.error, 2);
-    if (master >= 0) {
-      close(master);
-      close(terminal);
-    }
     // As a shell or cron starts it: a closed pipe raises SIGPIPE unless the program says no.
     signal(SIGPIPE, SIG_DFL);
     if (chdir(cwd.c_str()) != 0) _exit(127);
@@ -144,18 +124,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = Drain(open(outPath.c_str(), O_RDONLY));
   result.err = Drain(open(errPath.c_str(), O_RDONLY));
-  if (master >= 0) {
-    // What reached the terminal, collected as the output or error that went there (a
-    // program's few lines fit in the terminal's buffer until they are read here).
-    close(terminal);
-    std::string shown;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(master, buffer, sizeof buffer)) > 0)
-      shown.append(buffer, static_cast<size_t>(n));
-    close(master);
-    (limits.error == Stream::kTerminal ? result.err : result.out) = shown;
-  }
   return result;
 }
 

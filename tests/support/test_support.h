@@ -48,9 +48,8 @@ struct ProgramLimits {
   unsigned seconds = 0;
   bool errorIntoOutput = false;
   // Where standard output and error go instead of being collected: a pipe nobody reads (its
-  // reading end closed, as after `| head` has ended), a device that is full (/dev/full), or a
-  // pseudo-terminal (collected as if it were a file).
-  enum class Stream { kCollected, kClosedPipe, kFullDevice, kTerminal };
+  // reading end closed, as after `| head` has ended), or a device that is full (/dev/full).
+  enum class Stream { kCollected, kClosedPipe, kFullDevice };
   Stream output = Stream::kCollected;
   Stream error = Stream::kCollected;
 };
