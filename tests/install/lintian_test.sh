@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
   cat "$tmp/cpack.log"; echo "lintian: cpack failed" >&2; exit 1; }
 # Its exit status says only whether it found errors; the tags decide. (Run as root, it also
 # says it would rather not; that line is no finding.)
-lintian --pedantic --display-info --no-tag-display-limit "$tmp"/*.deb >"$tmp/lintian.log" 2>&1 ||
+lintian --pedantic --display-info --tag-display-limit 0 "$tmp"/*.deb >"$tmp/lintian.log" 2>&1 ||
   true
 cat "$tmp/lintian.log"
 # Also the hardening the build asks for (bind now, fortified functions), which lintian
