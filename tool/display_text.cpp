@@ -44,7 +44,10 @@ void AppendTerminalText(std::string_view bytes, std::string& out) {
   for (size_t i = 0; i < bytes.size();) {
     // Printable ASCII, most of every line, passes in one piece.
     size_t end = i;
-    while (end < bytes.size() && bytes[end] >= 32 && bytes[end] < 127) ++end;
+    while (end < bytes.size() && !IsControl(static_cast<unsigned char>(bytes[end])) &&
+           static_cast<unsigned char>(bytes[end]) < 128) {
+      ++end;
+    }
     out.append(bytes.substr(i, end - i));
     if (end == bytes.size()) break;
     const auto b = static_cast<unsigned char>(bytes[end]);
