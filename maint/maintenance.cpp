@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/config.h"
+#include "game/game_presence.h"
 #include "game/run.h"
 #include "game/store.h"
 #include "maint/calendar.h"
@@ -58,6 +59,9 @@ int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::strin
   console.WriteLine("Running Vorandia Maintenance Program");
   console.WriteLine("");
 
+  // Started in the wrong directory, the run would make a new, empty game there: no month of
+  // a game without one of its record files is anyone's.
+  if (!HoldsGame(fs, ".")) Fail(FailureText::kFileNotFound, kEmpireFile);
   Run run(config, store, console, random);
   RunPhases(run);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/records.h"
 #include "platform/exit_status.h"
 #include "text/standard_options.h"
 
@@ -79,6 +80,11 @@ NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words) {
 }
 
 std::string HelpHint(const NightCommandLine& line, const Failure& failure) {
+  // No game in the current directory: the run was started elsewhere.
+  if (failure.Name() == FailureText::kFileNotFound && failure.Place() == kEmpireFile) {
+    return "The game directory must be the current directory: cd to it, then run vdnight with "
+           "the configuration's name.";
+  }
   const bool optionLike = !line.commandTail.empty() && line.commandTail[0] == '-';
   if (!line.commandTail.empty() && !optionLike) return {};
   if (failure.Place().rfind("ReadConfig", 0) != 0) return {};

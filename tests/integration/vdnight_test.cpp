@@ -3,6 +3,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "game/records.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
@@ -223,6 +228,48 @@ TEST(Vdnight, JournalLeftByACrashIsRolledBackFirst) {
   ASSERT_EQ(RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path()).status, 0);
   EXPECT_EQ(ReadFile(dir / "Date.Vda"), (GameDate{4, 100, 3}.Encode()));
   EXPECT_FALSE(test::FileExists(dir / "vdnight.journal"));
+}
+
+// Started outside the game directory (the configuration named by its full path), vdnight used
+// to make a new, empty game there and say "Done!". Now it stops where the DOS program opened
+// Empire.vda, creating nothing; a sysop at a terminal is told what to do.
+TEST(Vdnight, InADirectoryWithoutAGameItStopsAndCreatesNothing) {
+  TempDir tmp;
+  std::filesystem::create_directory(tmp / "game");
+  GameBuilder::Quiet().WriteTo(tmp / "game");
+  const std::string config = tmp / "game/vd.cfg";
+  const std::string line = "File not found in module VDNIGHT at address Empire.vda\n";
+  const std::string hint =
+      "The game directory must be the current directory: cd to it, then run vdnight with the "
+      "configuration's name.\n";
+  for (const auto& files : std::vector<std::map<std::string, std::string>>{
+           {}, {{"notes.txt", "mine"}, {"Date.Vda", ""}, {"TODAY.VDA", ""}}}) {
+    TempDir elsewhere;
+    for (const auto& [name, bytes] : files) WriteFile(elsewhere / name, bytes);
+    const auto run = RunProgram(VDNIGHT_PATH, {config}, elsewhere.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, line);  // no hint where no one reads it
+    EXPECT_EQ(run.out, "Running Vorandia Maintenance Program\n\n");
+    EXPECT_EQ(Snapshot(elsewhere.Path()), files);
+    const auto shown = test::RunOnTerminal(VDNIGHT_PATH, {config}, elsewhere.Path());
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_NE(shown.out.find(line + hint), std::string::npos) << shown.out;
+    EXPECT_EQ(Snapshot(elsewhere.Path()), files);
+  }
+}
+
+// One record file in any letter case is a game, if a damaged one: the run goes on as it
+// always did and makes the missing files.
+TEST(Vdnight, AGameMissingSomeRecordFilesStillRuns) {
+  TempDir full;
+  GameBuilder::Quiet().WriteTo(full.Path());
+  TempDir dir;
+  WriteFile(dir / "vd.cfg", ReadFile(full / "vd.cfg"));
+  WriteFile(dir / "planet.vda", ReadFile(full / "Planet.vda"));
+  const auto run = RunProgram(VDNIGHT_PATH, {"vd.cfg"}, dir.Path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(test::FileExists(dir / "Empire.vda"));
+  EXPECT_TRUE(test::FileExists(dir / "Squadron.vda"));
 }
 
 }  // namespace
