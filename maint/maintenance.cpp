@@ -44,6 +44,12 @@ void RunPhases(Run& run) {
 
 }  // namespace
 
+void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath) {
+  if (RoundHalfEven(Extended(config.numEmpires)) < 1)
+    Fail(FailureText::kSubscriptOutOfRange, "start-up");
+  CheckConfigForRun(fs, config, configPath);
+}
+
 int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail) {
   GameStore store(fs, ".", nullptr);
   store.Lock();
@@ -52,9 +58,7 @@ int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::strin
   const Config config = ParseConfig(fs.Read(configPath));
   // An interrupted run's journal may put back the game's files and these bulletins only.
   store.RollBack(BulletinPaths(fs, {config.plainName, config.ansiName}));
-  if (RoundHalfEven(Extended(config.numEmpires)) < 1)
-    Fail(FailureText::kSubscriptOutOfRange, "start-up");
-  CheckConfigForRun(fs, config, configPath);
+  RefuseAtStartUp(fs, config, configPath);
   if (config.colourSwitch != 0) console.SetColour(15);
   console.WriteLine("Running Vorandia Maintenance Program");
   console.WriteLine("");

@@ -5,6 +5,7 @@
 #include "game/store.h"
 #include "platform/clock.h"
 #include "platform/exit_status.h"
+#include "text/failure_line.h"
 #include "tool/rehearsal.h"
 
 namespace vd {
@@ -16,16 +17,26 @@ bool CheckResult::WouldStop() const {
 
 CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
   CheckResult result;
+  const auto note = [&] {
+    if (!copy.interruptedRun) return;
+    result.findings.push_back(
+        {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, JournalNote(copy)});
+  };
+  // What vdnight refuses at once stops the check at once: nothing is read by such counts, and
+  // only the configuration's own lines are looked at.
+  if (const std::optional<Failure> stop = StartUpFailure(copy, true)) {
+    CheckConfig(LoadConfiguration(copy), result);
+    note();
+    result.findings.push_back({Finding::Severity::kStop, "", FailureLine(*stop, "VDNIGHT")});
+    return result;
+  }
   if (progress != nullptr) progress->Step("checking the records");
   {
     const GameDir game = LoadGame(copy);
     CheckConfig(game, result);
     CheckRecords(game, result);
   }
-  if (copy.interruptedRun) {
-    result.findings.push_back(
-        {Finding::Severity::kNote, copy.dir + "/" + GameStore::kJournalName, JournalNote(copy)});
-  }
+  note();
   // What stops the run is what stops it when it runs: the month, on the copy.
   const Rehearsal rehearsal = Rehearse(copy, 1, seed, progress);
   if (rehearsal.status != 0) {

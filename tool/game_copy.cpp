@@ -11,6 +11,7 @@
 #include "game/game_presence.h"
 #include "game/records.h"
 #include "game/store.h"
+#include "maint/maintenance.h"
 #include "platform/paths.h"
 #include "text/failure_line.h"
 #include "tool/new_game.h"
@@ -200,6 +201,26 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
     }
   }
   return copy;
+}
+
+std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo) {
+  if (!copy.configFound) return std::nullopt;
+  try {
+    // In vdnight's order: the configuration, the roll-back, the refusals.
+    const std::string path = ConfigPath(copy.fs, copy.commandTail);
+    const Config config = ParseConfig(copy.fs.Read(path));
+    if (journalToo && copy.rollbackFailure) return copy.rollbackFailure;
+    RefuseAtStartUp(copy.fs, config, path);
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+bool RefusedAtStartUp(GameCopy& copy, std::ostream& err) {
+  const std::optional<Failure> stop = StartUpFailure(copy, false);
+  if (stop) err << "vdtool: " << FailureLine(*stop, "VDNIGHT") << "\n";
+  return stop.has_value();
 }
 
 std::string JournalNote(const GameCopy& copy) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/failure.h"
@@ -39,6 +40,15 @@ struct GameCopy {
 // one month and half of the next; "Permission denied" when a vdnight runs on the game. Throws
 // std::runtime_error when `dir` is no directory or holds no game (see HoldsGame).
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
+
+// The failure vdnight would stop with at start-up, before it opens a record file, when the
+// copy holds a configuration: one it cannot read, a count or a bulletin it refuses, and with
+// `journalToo` a journal it cannot roll back, in vdnight's order. Nothing may be sized from
+// such a configuration.
+std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo);
+// A configuration vdnight refuses as one line on `err` ("vdtool: " and vdnight's failure line),
+// for the commands that show a game as far as it goes; true when there is one.
+bool RefusedAtStartUp(GameCopy& copy, std::ostream& err);
 
 // What show, check, rehearse and standings say of a journal: kInterruptedRunNote, or why the
 // next vdnight cannot roll it back (with vdnight's failure line); empty when there is none.

@@ -46,7 +46,7 @@ std::string FindInDir(Fs& fs, const std::string& dir, const std::string& name) {
   return resolved.path;
 }
 
-GameDir LoadGame(GameCopy& copy) {
+GameDir LoadConfiguration(GameCopy& copy) {
   Fs& fs = copy.fs;
   GameDir game;
   game.dir = copy.dir;
@@ -64,6 +64,21 @@ GameDir LoadGame(GameCopy& copy) {
     }
   }
 
+  if (game.config) {
+    game.countsFromConfig = true;
+    // The run's counts are reals: NumEmpires x 30 and x 10 in single precision.
+    const float empires = game.config->numEmpires;
+    game.systems = LoopCount(game.config->numSystems);
+    game.empireCount = LoopCount(empires);
+    game.squadronSlots = LoopCount(static_cast<float>(empires * 30.0f));
+    game.messageSlots = LoopCount(static_cast<float>(empires * 10.0f));
+  }
+  return game;
+}
+
+GameDir LoadGame(GameCopy& copy) {
+  GameDir game = LoadConfiguration(copy);
+  Fs& fs = copy.fs;
   auto read = [&](const char* name) {
     const std::string path = FindInDir(fs, ".", name);
     if (path.empty()) {
@@ -82,15 +97,7 @@ GameDir LoadGame(GameCopy& copy) {
 
   game.empiresInFile = RecordsInFile(empireBytes, Empire::kLength);
   game.systemsInFile = RecordsInFile(planetBytes, Planet::kLength);
-  if (game.config) {
-    game.countsFromConfig = true;
-    // The run's counts are reals: NumEmpires x 30 and x 10 in single precision.
-    const float empires = game.config->numEmpires;
-    game.systems = LoopCount(game.config->numSystems);
-    game.empireCount = LoopCount(empires);
-    game.squadronSlots = LoopCount(static_cast<float>(empires * 30.0f));
-    game.messageSlots = LoopCount(static_cast<float>(empires * 10.0f));
-  } else {
+  if (!game.config) {
     game.systems = RecordsInFile(planetBytes, Planet::kLength);
     game.empireCount = RecordsInFile(empireBytes, Empire::kLength);
     game.squadronSlots = RecordsInFile(squadronBytes, Squadron::kLength);

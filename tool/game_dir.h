@@ -53,6 +53,9 @@ struct GameDir {
 // Reads the records of a game copied into memory (see CopyGame). A missing configuration
 // leaves `configFound` false.
 GameDir LoadGame(GameCopy& copy);
+// Only what the configuration says (the counts it gives, no records): for a configuration
+// vdnight refuses, whose counts size nothing.
+GameDir LoadConfiguration(GameCopy& copy);
 
 // The host path of a game file in `dir`, letter case ignored; empty when it does not exist.
 std::string FindInDir(Fs& fs, const std::string& dir, const std::string& name);

@@ -47,6 +47,17 @@ Config RankingConfig(const GameDir& game) {
 
 Rehearsal Rehearse(GameCopy& copy, int months, uint32_t seed, ProgressLine* progress) {
   Rehearsal rehearsal;
+  // Refused at start-up: that month is the rehearsal, and nothing is sized by its counts.
+  if (const std::optional<Failure> stop = StartUpFailure(copy, true)) {
+    RehearsedMonth month;
+    month.seed = seed;
+    month.status = kExitFailure;
+    month.failureLine = FailureLine(*stop, "VDNIGHT");
+    rehearsal.months.push_back(month);
+    rehearsal.status = kExitFailure;
+    rehearsal.refusedAtStartUp = true;
+    return rehearsal;
+  }
   rehearsal.before = LoadGame(copy).empires;
   for (int k = 0; k < months; ++k) {
     if (progress != nullptr) {

@@ -31,6 +31,7 @@ struct Rehearsal {
   std::vector<Empire> before;          // records 1..NumEmpires before the first month
   std::vector<Empire> after;           // and after the last one
   Standings standings;                 // as the bulletin ranks them after the last month
+  bool refusedAtStartUp = false;       // the first month stopped before any record was read
 };
 
 // Runs `months` months of exactly the code vdnight runs on `copy`, month k with the random

@@ -119,6 +119,11 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, const Repo
     }
   }
   out << "\n";
+  // Stopped at start-up: there are no standings or empires to speak of.
+  if (rehearsal.refusedAtStartUp) {
+    out << Verdict(rehearsal.status) << "\n";
+    return;
+  }
   PrintStandingsTable(rehearsal.standings, wide, out);
 
   using Align = TextTable::Align;
@@ -130,8 +135,7 @@ void PrintRehearsal(const GameCopy& copy, const Rehearsal& rehearsal, const Repo
                    {"after"},
                    {"Status", Align::kLeft}});
   for (const EmpireChange& change : Changes(rehearsal)) {
-    table.AddRow({std::to_string(change.number),
-                  DisplayName(FieldText(NameOf(change))),
+    table.AddRow({std::to_string(change.number), DisplayName(FieldText(NameOf(change))),
                   std::to_string(change.before.systemCount),
                   std::to_string(change.after.systemCount), std::to_string(change.before.score),
                   std::to_string(change.after.score), StatusChange(change)});

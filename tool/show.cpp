@@ -6,6 +6,7 @@
 #include "tool/describe.h"
 #include "tool/display_text.h"
 #include "tool/format.h"
+#include "tool/game_copy.h"
 #include "tool/name_text.h"
 #include "tool/table.h"
 
@@ -177,6 +178,7 @@ void PrintTables(const GameDir& game, ShowSection section, bool wide, std::ostre
 
 int Show(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err) {
   GameCopy copy = CopyGame(disk, command.dir, command.config);
+  if (RefusedAtStartUp(copy, err)) return kExitFailure;
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << *command.config << "\n";

@@ -74,6 +74,7 @@ void PrintStandingsTable(const Standings& standings, bool wide, std::ostream& ou
 
 int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err) {
   GameCopy copy = CopyGame(disk, command.dir, command.config);
+  if (RefusedAtStartUp(copy, err)) return kExitFailure;
   if (copy.interruptedRun) err << "vdtool: " << JournalNote(copy) << "\n";
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {

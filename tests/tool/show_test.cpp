@@ -272,7 +272,6 @@ TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
       {"", 4, "file sizes"},
       {GameBuilder::Config("3", "2"), 3, "configuration"},
       {GameBuilder::Config("6", "2"), 6, "configuration"},  // records past the end read as zeros
-      {"too\r\nshort\r\n", 4, "file sizes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
