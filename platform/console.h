@@ -61,7 +61,7 @@ class StreamConsole : public Console {
   std::FILE* stream_;
   bool terminal_;
   bool colourReset_ = false;  // the terminal's colours are back, nothing set since
-  std::string pending_;  // not yet handed to the stream
+  std::string pending_;       // not yet handed to the stream
   int error_ = 0;
 };
 

@@ -45,8 +45,8 @@ struct ToolCommand {
   ShowSection section = ShowSection::kDefault;
   bool json = false;
   std::optional<std::string> config;  // show --config FILE, check's CONFIG
-  bool wide = false;                   // tables in full, wider than 80 columns
-  bool terminal = false;               // the output is a terminal (not from the command line)
+  bool wide = false;                  // tables in full, wider than 80 columns
+  bool terminal = false;              // the output is a terminal (not from the command line)
 
   // rehearse
   int months = 1;

@@ -16,8 +16,7 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string Sequence(int background, int foreground) {
   return "\x1b[0;" + std::string((foreground & 8) != 0 ? "1;" : "") + "3" +
-         std::to_string(kAnsi[foreground & 7]) + ";4" + std::to_string(kAnsi[background & 7]) +
-         "m";
+         std::to_string(kAnsi[foreground & 7]) + ";4" + std::to_string(kAnsi[background & 7]) + "m";
 }
 
 }  // namespace

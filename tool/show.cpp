@@ -49,8 +49,13 @@ void PrintEmpires(const GameDir& game, bool wide, std::ostream& out) {
                                             {"Systems"},
                                             {"Population"}};
   if (wide) {
-    columns.insert(columns.end(), {{"Resource1"}, {"Resource2"}, {"Rating"}, {"Score"},
-                                   {"Ships F/D/L/H/B/A"}, {"S/M/L"}, {"Assets"}});
+    columns.insert(columns.end(), {{"Resource1"},
+                                   {"Resource2"},
+                                   {"Rating"},
+                                   {"Score"},
+                                   {"Ships F/D/L/H/B/A"},
+                                   {"S/M/L"},
+                                   {"Assets"}});
   } else {
     columns.push_back({"Score"});
   }
@@ -90,8 +95,8 @@ std::string Installations(const Planet& p) {
 
 void PrintSystems(const GameDir& game, bool wide, std::ostream& out) {
   std::vector<TextTable::Column> columns = {
-      {"#"},      {"Owner"},  {"Population"}, {"Growth"},           {"Yield1"},
-      {"Yield2"}, {"Factor"}, {"Ships F/D/L/H/B/A"}};
+      {"#"},      {"Owner"},  {"Population"}, {"Growth"},
+      {"Yield1"}, {"Yield2"}, {"Factor"},     {"Ships F/D/L/H/B/A"}};
   if (wide) columns.insert(columns.end(), {{"Inst", Align::kLeft}, {"Assets"}});
   TextTable table(columns);
   long n = 0;

@@ -61,10 +61,12 @@ TEST_F(Terminal, AFailureLineComesInTheTerminalsColoursAndPointsAtTheHelpAfterAT
       {{}, "Bad file name or number in module VDNIGHT at address ReadConfig\n", true},
       {{"-h"}, "File not found in module VDNIGHT at address ReadConfig, -H\n", true},
       {{"--colour", "vorandia.cfg"},
-       "File not found in module VDNIGHT at address ReadConfig, --COLOUR VORANDIA.CFG\n", true},
+       "File not found in module VDNIGHT at address ReadConfig, --COLOUR VORANDIA.CFG\n",
+       true},
       {{"--seed", "3", "-v"}, "File not found in module VDNIGHT at address ReadConfig, -V\n", true},
       // A configuration named as such that is not there is no typo of an option.
-      {{"missing.cfg"}, "File not found in module VDNIGHT at address ReadConfig, MISSING.CFG\n",
+      {{"missing.cfg"},
+       "File not found in module VDNIGHT at address ReadConfig, MISSING.CFG\n",
        false},
   };
   for (const Case& c : cases) {
@@ -74,9 +76,9 @@ TEST_F(Terminal, AFailureLineComesInTheTerminalsColoursAndPointsAtTheHelpAfterAT
     const size_t line = shown.out.find(c.line);
     ASSERT_NE(line, std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.rfind(kReset, line), line - 4) << shown.out;  // just before it
-    EXPECT_EQ(shown.out.compare(line + c.line.size(), std::string::npos,
-                                std::string(c.hint ? kTryHelp : "") +
-                                    "Hit any key to return to system\n"),
+    EXPECT_EQ(shown.out.compare(
+                  line + c.line.size(), std::string::npos,
+                  std::string(c.hint ? kTryHelp : "") + "Hit any key to return to system\n"),
               0)
         << shown.out;
     EXPECT_EQ(Count(shown.out, kReset), 1u);

@@ -207,7 +207,9 @@ parent.document.body.setAttribute('data-measured', [innerWidth,
 </script>)");
   std::string quoted;
   for (const char c : measured) {
-    quoted += c == '&' ? std::string("&amp;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+    quoted += c == '&'   ? std::string("&amp;")
+              : c == '"' ? std::string("&quot;")
+                         : std::string(1, c);
   }
   for (const int width : {360, 768, 1280}) {
     SCOPED_TRACE(std::to_string(width) + " px");
@@ -215,9 +217,12 @@ parent.document.body.setAttribute('data-measured', [innerWidth,
                     "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
                         std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
                         quoted + "\"></iframe></body></html>");
-    std::vector<std::string> args = {"60",           browser,
-                                     "--headless",   "--disable-gpu",
-                                     "--no-first-run", "--user-data-dir=" + dir / "profile",
+    std::vector<std::string> args = {"60",
+                                     browser,
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--user-data-dir=" + dir / "profile",
                                      "--window-size=1400,1000"};
     if (geteuid() == 0) args.push_back("--no-sandbox");
     args.push_back("--dump-dom");

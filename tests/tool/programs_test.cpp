@@ -54,9 +54,8 @@ TEST(Programs, VersionAndHelp) {
   const auto all = RunProgram(VDTOOL_PATH, {"--help"}, tmp.Path()).out;
   for (const std::string command : {"new", "show", "check", "rehearse", "standings"}) {
     SCOPED_TRACE(command);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{command, "--help"},
-                                                 {command, "DIR", "-h"},
-                                                 {"help", command}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{command, "--help"}, {command, "DIR", "-h"}, {"help", command}}) {
       const auto help = RunProgram(VDTOOL_PATH, args, tmp.Path());
       EXPECT_EQ(help.status, 0);
       EXPECT_EQ(help.out.rfind("Usage:\n  vdtool " + command + " ", 0), 0u) << help.out;
@@ -124,9 +123,14 @@ TEST(Programs, ADirectoryWithoutAGameIsOneLineAndExitOne) {
   for (const char* name : {"vorandia.cfg", "Date.Vda", "Message.Vda"}) {
     std::filesystem::copy_file(tmp / "game/" + name, tmp / "config-only/" + name);
   }
-  const std::vector<std::vector<std::string>> commands = {
-      {"show"},      {"show", "systems", "--json"}, {"standings"}, {"standings", "--html"},
-      {"standings", "--json"}, {"check"},           {"rehearse"},  {"rehearse", "--json"}};
+  const std::vector<std::vector<std::string>> commands = {{"show"},
+                                                          {"show", "systems", "--json"},
+                                                          {"standings"},
+                                                          {"standings", "--html"},
+                                                          {"standings", "--json"},
+                                                          {"check"},
+                                                          {"rehearse"},
+                                                          {"rehearse", "--json"}};
   for (const char* dir : {"empty", "config-only"}) {
     for (std::vector<std::string> args : commands) {
       args.insert(args.begin() + 1, dir);

@@ -87,8 +87,8 @@ TEST(Rehearse, ShowsWhatTheNextVdnightRunsWithTheSameSeedWrites) {
 TEST(Rehearse, TextNewsWithoutTheDoorsColourCodes) {
   TempDir tmp;
   MakeGame(tmp / "game");
-  const auto json = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242", "--json"},
-                               tmp.Path());
+  const auto json =
+      RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242", "--json"}, tmp.Path());
   const std::string news = ParseJson(json.out)["months"][0]["news"].text;
   ASSERT_NE(news.find("@X0A System #"), std::string::npos) << news;
   const auto text = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242"}, tmp.Path());

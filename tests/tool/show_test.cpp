@@ -158,22 +158,24 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
   // A NUL within a name is a blank, so the row keeps its columns.
   const auto table = Tool({"show", dir.Path(), "empires"});
   ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_EQ(table.out, "Game in " + dir.Path() +
-                           "\n4 systems, 2 empires, 60 squadron slots, 20 message slots\n"
-                           "Counts from the configuration\n"
-                           "Empires:\n"
-                           "#  Status  Player        Empire       Last  Systems  Population  Score\n"
-                           "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0      0\n"
-                           "2  active  Bo b          Blue            0        1           0      0\n");
+  EXPECT_EQ(table.out,
+            "Game in " + dir.Path() +
+                "\n4 systems, 2 empires, 60 squadron slots, 20 message slots\n"
+                "Counts from the configuration\n"
+                "Empires:\n"
+                "#  Status  Player        Empire       Last  Systems  Population  Score\n"
+                "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0      0\n"
+                "2  active  Bo b          Blue            0        1           0      0\n");
   const auto wide = Tool({"show", dir.Path(), "empires", "--wide"});
-  EXPECT_EQ(wide.out.substr(wide.out.find("Empires:\n")),
-            "Empires:\n"
-            "#  Status  Player        Empire       Last  Systems  Population  Resource1  "
-            "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
-            "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0         60  "
-            "       10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
-            "2  active  Bo b          Blue            0        1           0         60         10     "
-            "1.5      0        0/0/0/0/0/0  0/0/0       0\n");
+  EXPECT_EQ(
+      wide.out.substr(wide.out.find("Empires:\n")),
+      "Empires:\n"
+      "#  Status  Player        Empire       Last  Systems  Population  Resource1  "
+      "Resource2  Rating  Score  Ships F/D/L/H/B/A  S/M/L  Assets\n"
+      "1  active  R╔═╗ [31m\"q\\  Emp 1 X  |@\x7f     0        1           0         60  "
+      "       10     1.5      0        0/0/0/0/0/0  0/0/0       0\n"
+      "2  active  Bo b          Blue            0        1           0         60         10     "
+      "1.5      0        0/0/0/0/0/0  0/0/0       0\n");
 
   const auto json = Tool({"show", dir.Path(), "empires", "--json"});
   EXPECT_EQ(json.out.find('\x1b'), std::string::npos);

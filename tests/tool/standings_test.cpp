@@ -176,8 +176,7 @@ TEST(Standings, HostileNamesStayInert) {
   }
   const size_t expected = 1 /*doctype*/ + 2 * 5 /*html head title style body*/ + 2 /*meta*/ +
                           2 /*section*/ + 2 * 2 /*h1 p*/ + 2 * 3 /*table thead tbody*/ +
-                          2 /*header tr*/ +
-                          2 * 6 /*th*/ + names.size() * (2 + 2 * 6);
+                          2 /*header tr*/ + 2 * 6 /*th*/ + names.size() * (2 + 2 * 6);
   EXPECT_EQ(tags, expected);
   EXPECT_EQ(html.out.find("<script"), std::string::npos);
   EXPECT_EQ(html.out.find('\0'), std::string::npos);
