@@ -66,6 +66,20 @@ std::string Drain(int fd) {
   return bytes;
 }
 
+// In the child: becomes the program with its arguments, through the emulator (and the
+// target's loader) when cross-built; exit status 127 when it cannot start.
+[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+#ifdef VD_PROGRAM_LAUNCHER
+  for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
+#endif
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -107,16 +121,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (limits.fileSize != 0) limit(RLIMIT_FSIZE, limits.fileSize);
     if (limits.addressSpace != 0) limit(RLIMIT_AS, limits.addressSpace);
     if (limits.seconds != 0) alarm(limits.seconds);  // kept across exec
-    std::vector<char*> argv;
-#ifdef VD_PROGRAM_LAUNCHER
-    // Cross-built: the program runs through the emulator (and the target's loader).
-    for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
-#endif
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    Exec(program, args);
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -147,15 +152,7 @@ ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::s
     close(master);
     if (chdir(cwd.c_str()) != 0) _exit(127);
     alarm(60);
-    std::vector<char*> argv;
-#ifdef VD_PROGRAM_LAUNCHER
-    for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
-#endif
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    Exec(program, args);
   }
   // Until the last writer closes the terminal, which reads as an error (EIO) on Linux.
   ProgramResult result;

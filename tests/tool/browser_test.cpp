@@ -36,6 +36,56 @@ std::vector<std::string> Cells(const std::string& dom, const std::string& open,
   return cells;
 }
 
+// A page laid out in a frame `width` pixels wide (a headless window is never narrower than
+// 500 px), with `script` added before its end: as the frame's own document the script may tell
+// its parent what it measured, in the parent's data-measured attribute, which the dumped DOM
+// shows. `rendered` is false where chromium cannot run here; `figures` is what the script set.
+struct Measured {
+  bool rendered = false;
+  std::string figures;
+  std::string problem;
+};
+
+Measured MeasuredInFrame(const std::string& browser, const TempDir& dir, const std::string& page,
+                         const std::string& script, int width) {
+  std::string measuring = page;
+  measuring.insert(measuring.rfind("</body>"), script);
+  std::string quoted;
+  for (const char c : measuring) {
+    quoted += c == '&'   ? std::string("&amp;")
+              : c == '"' ? std::string("&quot;")
+                         : std::string(1, c);
+  }
+  test::WriteFile(dir / "frame.html",
+                  "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
+                      std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
+                      quoted + "\"></iframe></body></html>");
+  std::vector<std::string> args = {"60",
+                                   browser,
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--user-data-dir=" + dir / "profile",
+                                   "--window-size=1400,1000"};
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  args.push_back("--dump-dom");
+  args.push_back("file://" + dir / "frame.html");
+  const auto shown = test::RunProgram("/usr/bin/timeout", args, dir.Path());
+  Measured measured;
+  if (shown.status != 0 || shown.out.find("</html>") == std::string::npos) {
+    measured.problem = "status " + std::to_string(shown.status) + ": " + shown.err.substr(0, 300);
+    return measured;
+  }
+  measured.rendered = true;
+  const size_t at = shown.out.find("data-measured=\"");
+  if (at == std::string::npos) {
+    measured.problem = "nothing measured: " + shown.out.substr(0, 2000);
+    return measured;
+  }
+  measured.figures = shown.out.substr(at + 15, shown.out.find('"', at + 15) - at - 15);
+  return measured;
+}
+
 TEST(Browser, RendersTheStandingsRowsAndNoInjectedMarkup) {
 #ifdef VD_PROGRAM_LAUNCHER
   GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
@@ -116,41 +166,12 @@ TEST(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
   }
   const auto page = Tool({"standings", game, "--html", "--history"});
   ASSERT_EQ(page.status, 0) << page.err;
-  std::string measured = page.out;
-  measured.insert(measured.rfind("</body>"), kMeasure);
-  // The page in a frame of the width (a headless window is never narrower than 500 px); as
-  // the frame's own document it may tell its parent what it measured.
-  std::string quoted;
-  for (const char c : measured) {
-    quoted += c == '&'   ? std::string("&amp;")
-              : c == '"' ? std::string("&quot;")
-                         : std::string(1, c);
-  }
-
   for (const int width : {360, 1280}) {
     SCOPED_TRACE(std::to_string(width) + " px");
-    test::WriteFile(dir / "frame.html",
-                    "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
-                        std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
-                        quoted + "\"></iframe></body></html>");
-    std::vector<std::string> args = {"60",
-                                     browser,
-                                     "--headless",
-                                     "--disable-gpu",
-                                     "--no-first-run",
-                                     "--user-data-dir=" + dir / "profile",
-                                     "--window-size=1400,1000"};
-    if (geteuid() == 0) args.push_back("--no-sandbox");
-    args.push_back("--dump-dom");
-    args.push_back("file://" + dir / "frame.html");
-    const auto shown = test::RunProgram("/usr/bin/timeout", args, dir.Path());
-    if (shown.status != 0 || shown.out.find("</html>") == std::string::npos) {
-      GTEST_SKIP() << "chromium could not render here (status " << shown.status
-                   << "): " << shown.err.substr(0, 300);
-    }
-    const size_t at = shown.out.find("data-measured=\"");
-    ASSERT_NE(at, std::string::npos) << shown.out.substr(0, 2000);
-    std::istringstream figures(shown.out.substr(at + 15));
+    const Measured measured = MeasuredInFrame(browser, dir, page.out, kMeasure, width);
+    if (!measured.rendered) GTEST_SKIP() << "chromium could not render here: " << measured.problem;
+    ASSERT_FALSE(measured.figures.empty()) << measured.problem;
+    std::istringstream figures(measured.figures);
     long window = 0, cut = -1, chartRight = 0, lines = 0, legend = 0;
     figures >> window >> cut >> chartRight >> lines >> legend;
     EXPECT_EQ(window, width);
@@ -192,8 +213,7 @@ TEST(Browser, EveryColumnFitsFrom360To1280Pixels) {
             std::string::npos);
   EXPECT_EQ(page.out.find("<script"), std::string::npos);
 
-  std::string measured = page.out;
-  measured.insert(measured.rfind("</body>"), R"(<script>
+  constexpr const char* kMeasureColumns = R"(<script>
 let cut = 0;
 for (const cell of document.querySelectorAll('th, td')) {
   const box = cell.getBoundingClientRect();
@@ -204,37 +224,13 @@ for (const cell of document.querySelectorAll('th, td')) {
 parent.document.body.setAttribute('data-measured', [innerWidth,
   document.documentElement.scrollWidth, document.querySelectorAll('tbody tr').length,
   document.querySelectorAll('tbody td').length, cut].join(' '));
-</script>)");
-  std::string quoted;
-  for (const char c : measured) {
-    quoted += c == '&'   ? std::string("&amp;")
-              : c == '"' ? std::string("&quot;")
-                         : std::string(1, c);
-  }
+</script>)";
   for (const int width : {360, 768, 1280}) {
     SCOPED_TRACE(std::to_string(width) + " px");
-    test::WriteFile(dir / "frame.html",
-                    "<!DOCTYPE html><html><body style=\"margin:0\"><iframe width=\"" +
-                        std::to_string(width) + "\" height=\"900\" style=\"border:0\" srcdoc=\"" +
-                        quoted + "\"></iframe></body></html>");
-    std::vector<std::string> args = {"60",
-                                     browser,
-                                     "--headless",
-                                     "--disable-gpu",
-                                     "--no-first-run",
-                                     "--user-data-dir=" + dir / "profile",
-                                     "--window-size=1400,1000"};
-    if (geteuid() == 0) args.push_back("--no-sandbox");
-    args.push_back("--dump-dom");
-    args.push_back("file://" + dir / "frame.html");
-    const auto shown = test::RunProgram("/usr/bin/timeout", args, dir.Path());
-    if (shown.status != 0 || shown.out.find("</html>") == std::string::npos) {
-      GTEST_SKIP() << "chromium could not render here (status " << shown.status
-                   << "): " << shown.err.substr(0, 300);
-    }
-    const size_t at = shown.out.find("data-measured=\"");
-    ASSERT_NE(at, std::string::npos) << shown.out.substr(0, 2000);
-    std::istringstream figures(shown.out.substr(at + 15));
+    const Measured measured = MeasuredInFrame(browser, dir, page.out, kMeasureColumns, width);
+    if (!measured.rendered) GTEST_SKIP() << "chromium could not render here: " << measured.problem;
+    ASSERT_FALSE(measured.figures.empty()) << measured.problem;
+    std::istringstream figures(measured.figures);
     long window = 0, scrollWidth = 0, rows = 0, cells = 0, cut = -1;
     figures >> window >> scrollWidth >> rows >> cells >> cut;
     EXPECT_EQ(window, width);
