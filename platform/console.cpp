@@ -87,25 +87,30 @@ void StreamConsole::Beep() {
 
 void RecordingConsole::PutText(std::string_view text) {
   text_.append(text);
-  log_.append(text);
+  if (keepLog_) log_.append(text);
 }
 
 void RecordingConsole::PutLineEnd() {
   text_.push_back('\n');
-  log_.push_back('\n');
+  if (keepLog_) log_.push_back('\n');
 }
 
-void RecordingConsole::Clear() { log_.append("{clear}"); }
+void RecordingConsole::Clear() {
+  if (keepLog_) log_.append("{clear}");
+}
 
 void RecordingConsole::SetColour(int colour) {
+  if (!keepLog_) return;
   colours_.push_back(colour);
   log_.append("{colour " + std::to_string(colour) + "}");
 }
 
 void RecordingConsole::PlaceCursor(int row, int column) {
-  log_.append("{cursor " + std::to_string(row) + "," + std::to_string(column) + "}");
+  if (keepLog_) log_.append("{cursor " + std::to_string(row) + "," + std::to_string(column) + "}");
 }
 
-void RecordingConsole::Beep() { log_.append("{beep}"); }
+void RecordingConsole::Beep() {
+  if (keepLog_) log_.append("{beep}");
+}
 
 }  // namespace vd

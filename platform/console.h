@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/sink.h"
@@ -66,14 +67,17 @@ class StreamConsole : public Console {
 };
 
 // Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in
-// which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}.
+// which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}. Without `keepLog`
+// only the text is kept (the rehearsal's month, a million lines).
 class RecordingConsole : public Console {
  public:
+  explicit RecordingConsole(bool keepLog = true) : keepLog_(keepLog) {}
   void Clear() override;
   void SetColour(int colour) override;
   void Beep() override;
 
   const std::string& Text() const { return text_; }
+  std::string TakeText() { return std::move(text_); }
   const std::string& Log() const { return log_; }
   const std::vector<int>& Colours() const { return colours_; }
 
@@ -83,6 +87,7 @@ class RecordingConsole : public Console {
   void PlaceCursor(int row, int column) override;
 
  private:
+  bool keepLog_;
   std::string text_;
   std::string log_;
   std::vector<int> colours_;

@@ -23,6 +23,9 @@ class MemoryFs : public Fs {
   void AddFile(const std::string& path, const std::string& bytes);
   void SetReadOnly(const std::string& path, bool readOnly);
   const std::map<std::string, std::string>& Files() const { return files_; }
+  // The bytes of an existing file in place, until it next changes; the failures of Read when
+  // there is none.
+  const std::string& Bytes(const std::string& path);
 
   EntryKind Kind(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
@@ -49,8 +52,6 @@ class MemoryFs : public Fs {
   std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
 
  private:
-  // The bytes of an existing file, in place; the failures of Read when there is none.
-  const std::string& Bytes(const std::string& path);
   void RequireDirectoryOf(const std::string& path);
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;

@@ -1,6 +1,8 @@
 #include "tool/game_dir.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/failure.h"
 #include "platform/paths.h"
@@ -15,19 +17,21 @@ namespace {
 constexpr long kMostZeroRecords = 100000;
 
 template <typename Record>
-std::vector<Record> ReadRecords(const std::string& bytes, long count) {
+std::vector<Record> ReadRecords(std::string_view bytes, long count) {
   const long inFile = static_cast<long>((bytes.size() + Record::kLength - 1) / Record::kLength);
   if (count > inFile + kMostZeroRecords) count = inFile + kMostZeroRecords;
   std::vector<Record> records;
   records.reserve(static_cast<size_t>(count > 0 ? count : 0));
   for (long n = 1; n <= count; ++n) {
     const size_t at = static_cast<size_t>(n - 1) * Record::kLength;
-    records.push_back(Record::Decode(at < bytes.size() ? bytes.substr(at, Record::kLength) : ""));
+    const size_t size =
+        at < bytes.size() ? std::min<size_t>(Record::kLength, bytes.size() - at) : 0;
+    records.push_back(Record::DecodeFrom(bytes.data() + (size > 0 ? at : 0), size));
   }
   return records;
 }
 
-long RecordsInFile(const std::string& bytes, int length) {
+long RecordsInFile(std::string_view bytes, int length) {
   return static_cast<long>((bytes.size() + static_cast<size_t>(length) - 1) /
                            static_cast<size_t>(length));
 }
@@ -79,19 +83,20 @@ GameDir LoadConfiguration(GameCopy& copy) {
 GameDir LoadGame(GameCopy& copy) {
   GameDir game = LoadConfiguration(copy);
   Fs& fs = copy.fs;
+  // The bytes where the copy holds them: a large galaxy's files are not copied again.
   auto read = [&](const char* name) {
     const std::string path = FindInDir(fs, ".", name);
     if (path.empty()) {
       game.missingFiles.push_back(name);
-      return std::string();
+      return std::string_view();
     }
-    return fs.Read(path);
+    return std::string_view(copy.fs.Bytes(path));
   };
-  const std::string empireBytes = read(kEmpireFile);
-  const std::string planetBytes = read(kPlanetFile);
-  const std::string squadronBytes = read(kSquadronFile);
-  const std::string messageBytes = read(kMessageFile);
-  const std::string dateBytes = read(kDateFile);
+  const std::string_view empireBytes = read(kEmpireFile);
+  const std::string_view planetBytes = read(kPlanetFile);
+  const std::string_view squadronBytes = read(kSquadronFile);
+  const std::string_view messageBytes = read(kMessageFile);
+  const std::string dateBytes(read(kDateFile));
   read(kTodayFile);
   read(kYesterdayFile);
 

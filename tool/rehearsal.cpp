@@ -15,7 +15,7 @@ namespace {
 RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
   RehearsedMonth month;
   month.seed = seed;
-  RecordingConsole console;
+  RecordingConsole console(false);
   RunRandom random(seed);
   try {
     // A journal vdnight refuses stops it as soon as the configuration is read; the copy, which
@@ -28,7 +28,7 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
     month.status = kExitFailure;
     month.failureLine = FailureLine(failure, "VDNIGHT");
   }
-  month.console = console.Text();
+  month.console = console.TakeText();
   const std::string today = FindInDir(copy.fs, ".", kTodayFile);
   if (!today.empty()) month.news = copy.fs.Read(today);
   const std::string date = FindInDir(copy.fs, ".", kDateFile);
