@@ -243,6 +243,26 @@ TEST(History, TheChartNamesStayInertAndThePageWithoutItIsUnchanged) {
   EXPECT_EQ(html.find("href="), std::string::npos);
 }
 
+// The chart shows only the recorded months of the game on the page; another galaxy's months
+// never appear in it, while the hall of fame is every game's.
+TEST(History, TheChartKeepsToTheGameOnThePage) {
+  TempDir won, other;
+  GameBuilder g = GameBuilder::Small();
+  for (Planet& p : g.planets) p.owner = 1;
+  g.WriteTo(won.Path());
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, won.Path()).status, 0);
+  ASSERT_EQ(Tool({"history", "record", won.Path()}).status, 0);
+  GameBuilder bigger = GameBuilder::Small();
+  bigger.config = GameBuilder::Config("5", "2");
+  bigger.WriteTo(other.Path());
+  const auto page =
+      Tool({"standings", other.Path(), "--html", "--history", "--db", won / kHistoryFile});
+  ASSERT_EQ(page.status, 0) << page.err;
+  EXPECT_NE(page.out.find("No month of this game is recorded yet."), std::string::npos);
+  EXPECT_EQ(page.out.find("<svg"), std::string::npos);
+  EXPECT_NE(page.out.find("<td class=\"name\">Red</td>"), std::string::npos) << page.out;
+}
+
 // The game is read as the next vdnight finds it (the journal rolled back in memory), under its
 // lock, and left as it was.
 TEST(History, RecordsTheGameAsTheRollBackLeavesItUnderTheNightsLock) {
