@@ -35,12 +35,20 @@ HistoryDb::HistoryDb(const std::string& path, Mode mode, int busyMillis)
   const int flags =
       (mode == Mode::kRecord ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
       SQLITE_OPEN_NOFOLLOW;
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK) Fail(rc);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, busyMillis);
-  CheckOwnership(mode == Mode::kRecord);
-  if (mode == Mode::kRecord) Execute("PRAGMA synchronous = FULL");
+  // SQLite hands out a handle even when the open fails; a refusal below must close it too,
+  // as no destructor runs for an object whose constructor throws.
+  try {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyMillis);
+    CheckOwnership(mode == Mode::kRecord);
+    if (mode == Mode::kRecord) Execute("PRAGMA synchronous = FULL");
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 HistoryDb::~HistoryDb() { sqlite3_close_v2(db_); }
