@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,12 @@ class Fs {
   // What the path names after symlinks, equal for two paths exactly when they name the same
   // file or directory; empty when it is missing or the file system cannot tell.
   virtual std::string Identity(const std::string& /*path*/) { return {}; }
+  // Whether this user may change the file or, for a directory, its entries (create or remove
+  // a file there), as the host's access check answers; true when it cannot tell.
+  virtual bool MayChange(const std::string& /*path*/) { return true; }
+  // The bytes this user may still write on the file system holding `dir`; none when it cannot
+  // tell.
+  virtual std::optional<uint64_t> FreeSpace(const std::string& /*dir*/) { return std::nullopt; }
 };
 
 // The host's file system.

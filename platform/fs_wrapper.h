@@ -64,6 +64,10 @@ class FsWrapper : public Fs {
     return target_.LockDirectory(dir);
   }
   std::string Identity(const std::string& path) override { return target_.Identity(path); }
+  bool MayChange(const std::string& path) override { return target_.MayChange(path); }
+  std::optional<uint64_t> FreeSpace(const std::string& dir) override {
+    return target_.FreeSpace(dir);
+  }
 
  private:
   Fs& target_;

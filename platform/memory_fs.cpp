@@ -105,10 +105,17 @@ void MemoryFs::RequireDirectoryOf(const std::string& path) {
   if (directories_.count(DirectoryOf(path)) == 0) Fail(FailureText::kPathNotFound, path);
 }
 
+void MemoryFs::RequireNewEntryAllowed(const std::string& p, const std::string& shown) {
+  if (files_.count(p) == 0 && readOnly_.count(DirectoryOf(p)) != 0) {
+    Fail(FailureText::kPermissionDenied, shown);
+  }
+}
+
 void MemoryFs::Write(const std::string& path, const std::string& bytes) {
   const std::string p = NormalPath(path);
   RequireDirectoryOf(p);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
+  RequireNewEntryAllowed(p, path);
   files_[p] = bytes;
 }
 
@@ -116,6 +123,7 @@ bool MemoryFs::WriteNew(const std::string& path, const std::string& bytes) {
   const std::string p = NormalPath(path);
   RequireDirectoryOf(p);
   if (Kind(p) != EntryKind::kMissing) return false;
+  RequireNewEntryAllowed(p, path);
   files_[p] = bytes;
   return true;
 }
@@ -124,6 +132,7 @@ void MemoryFs::Append(const std::string& path, const std::string& bytes) {
   const std::string p = NormalPath(path);
   RequireDirectoryOf(p);
   if (readOnly_.count(p) != 0) Fail(FailureText::kPermissionDenied, path);
+  RequireNewEntryAllowed(p, path);
   files_[p] += bytes;
 }
 
@@ -150,7 +159,9 @@ std::string MemoryFs::CreationTarget(const std::string& path) { return path; }
 void MemoryFs::Remove(const std::string& path) {
   const std::string p = NormalPath(path);
   if (files_.count(p) == 0) Fail(FailureText::kFileNotFound, path);
-  if (readOnly_.count(p) != 0) Fail(FailureText::kPathFileAccessError, path);
+  if (readOnly_.count(p) != 0 || readOnly_.count(DirectoryOf(p)) != 0) {
+    Fail(FailureText::kPathFileAccessError, path);
+  }
   files_.erase(p);
 }
 
@@ -159,6 +170,9 @@ void MemoryFs::Rename(const std::string& from, const std::string& to) {
   const std::string t = NormalPath(to);
   if (files_.count(f) == 0) Fail(FailureText::kFileNotFound, from);
   RequireDirectoryOf(t);
+  if (readOnly_.count(DirectoryOf(f)) != 0 || readOnly_.count(DirectoryOf(t)) != 0) {
+    Fail(FailureText::kPermissionDenied, to);
+  }
   files_[t] = files_[f];
   files_.erase(f);
 }

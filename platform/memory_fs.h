@@ -21,11 +21,13 @@ class MemoryFs : public Fs {
 
   void AddDirectory(const std::string& dir);
   void AddFile(const std::string& path, const std::string& bytes);
+  // A file that may not be changed, or a directory in which no file may be created or removed.
   void SetReadOnly(const std::string& path, bool readOnly);
   const std::map<std::string, std::string>& Files() const { return files_; }
   // The bytes of an existing file in place, until it next changes; the failures of Read when
   // there is none.
   const std::string& Bytes(const std::string& path);
+  const std::set<std::string>& Directories() const { return directories_; }
 
   EntryKind Kind(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
@@ -53,6 +55,8 @@ class MemoryFs : public Fs {
 
  private:
   void RequireDirectoryOf(const std::string& path);
+  // A new file at `path` (normal) needs its directory open for changes.
+  void RequireNewEntryAllowed(const std::string& path, const std::string& shown);
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
   std::set<std::string> readOnly_;

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -253,6 +254,17 @@ class PosixFs : public Fs {
   void Sync(const std::string& path) override {
     const Descriptor fd(OpenChecked(path, O_RDONLY, true));
     if (fsync(fd.Get()) != 0 && errno != EINVAL) Fail(ErrorText(errno), path);
+  }
+
+  bool MayChange(const std::string& path) override {
+    if (access(path.c_str(), W_OK) == 0) return true;
+    return errno != EACCES && errno != EROFS && errno != EPERM;
+  }
+
+  std::optional<uint64_t> FreeSpace(const std::string& dir) override {
+    struct statvfs info {};
+    if (statvfs(dir.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
   }
 
   std::string Identity(const std::string& path) override {

@@ -15,7 +15,8 @@ bool CheckResult::WouldStop() const {
                      [](const Finding& f) { return f.severity == Finding::Severity::kStop; });
 }
 
-CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
+CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress,
+                      std::optional<uint64_t> free) {
   CheckResult result;
   const auto note = [&] {
     if (!copy.interruptedRun) return;
@@ -41,6 +42,13 @@ CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress) {
   const Rehearsal rehearsal = Rehearse(copy, 1, seed, progress);
   if (rehearsal.status != 0) {
     result.findings.push_back({Finding::Severity::kStop, "", rehearsal.months.back().failureLine});
+  } else if (free && *free < rehearsal.months.back().written) {
+    result.findings.push_back(
+        {Finding::Severity::kWarning, copy.dir,
+         "its file system has " + std::to_string(*free) + " bytes free, fewer than the " +
+             std::to_string(rehearsal.months.back().written) +
+             " the run will write (its journal and the game files): vdnight would stop with "
+             "Disk full"});
   }
   return result;
 }
@@ -49,7 +57,7 @@ int Check(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream&
           ProgressLine& progress) {
   progress.Step("reading the game");
   GameCopy copy = CopyGame(disk, command.dir, command.config);
-  const CheckResult result = CheckGame(copy, ClockSeed(), &progress);
+  const CheckResult result = CheckGame(copy, ClockSeed(), &progress, disk.FreeSpace(command.dir));
   progress.Finish();
   if (!result.summary.empty()) out << result.summary << "\n";
   long stops = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ struct CheckResult {
 
 // The warnings from the game's records and configuration, then the month rehearsed on the copy
 // with the random source seeded `seed`: its failure, if any, is the one stop.
-CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress = nullptr);
+// `free`: the bytes free where the game lies, when known: a month that writes more is a warning.
+CheckResult CheckGame(GameCopy& copy, uint32_t seed, ProgressLine* progress = nullptr,
+                      std::optional<uint64_t> free = std::nullopt);
 
 // The warning parts: the configuration file, and the records it sizes.
 void CheckConfig(const GameDir& game, CheckResult& result);

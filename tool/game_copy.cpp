@@ -146,6 +146,26 @@ std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir,
   return std::nullopt;
 }
 
+// The host path of a name as vdnight in the game directory `dir` names it.
+std::string OnDisk(const std::string& dir, const std::string& name) {
+  std::string gameDir = dir;
+  while (gameDir.size() > 1 && gameDir.back() == '/') gameDir.pop_back();
+  if (name == ".") return gameDir;
+  return IsAbsolute(name) || gameDir == "." ? name : gameDir + "/" + name;
+}
+
+// What this user may not change on the disk may not be changed in the copy either, so the
+// month rehearsed there fails where vdnight's would, with its line: a file it may not write,
+// a directory where it may not create the journal or a bulletin.
+void MirrorPermissions(Fs& disk, MemoryFs& copy, const std::string& dir) {
+  for (const auto& [path, bytes] : copy.Files()) {
+    if (!disk.MayChange(OnDisk(dir, path))) copy.SetReadOnly(path, true);
+  }
+  for (const std::string& path : copy.Directories()) {
+    if (!disk.MayChange(OnDisk(dir, path))) copy.SetReadOnly(path, true);
+  }
+}
+
 }  // namespace
 
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
@@ -189,6 +209,7 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
         }
       }
     }
+    MirrorPermissions(disk, copy.fs, dir);
   }
   if (copy.interruptedRun && !copy.journalRefused) {
     try {

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/exit_status.h"
+#include "platform/fs_wrapper.h"
 #include "platform/random.h"
 #include "text/failure_line.h"
 #include "tool/game_dir.h"
@@ -11,6 +12,34 @@
 namespace vd {
 
 namespace {
+
+// Counts the bytes written through it.
+class WriteCounter : public FsWrapper {
+ public:
+  using FsWrapper::FsWrapper;
+  uint64_t written = 0;
+
+  void Write(const std::string& path, const std::string& bytes) override {
+    written += bytes.size();
+    FsWrapper::Write(path, bytes);
+  }
+  void Append(const std::string& path, const std::string& bytes) override {
+    written += bytes.size();
+    FsWrapper::Append(path, bytes);
+  }
+  bool WriteNew(const std::string& path, const std::string& bytes) override {
+    written += bytes.size();
+    return FsWrapper::WriteNew(path, bytes);
+  }
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    written += bytes.size();
+    FsWrapper::WriteAt(path, offset, bytes);
+  }
+  void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
+    for (const Piece& piece : pieces) written += piece.bytes.size();
+    FsWrapper::WriteAtEach(path, pieces);
+  }
+};
 
 RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
   RehearsedMonth month;
@@ -21,7 +50,9 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
     // A journal vdnight refuses stops it as soon as the configuration is read; the copy, which
     // has no links, could not tell every such journal by itself.
     if (copy.journalRefused && copy.configReads) throw *copy.rollbackFailure;
-    month.status = RunMaintenance(copy.fs, console, random, copy.commandTail);
+    WriteCounter counted(copy.fs);
+    month.status = RunMaintenance(counted, console, random, copy.commandTail);
+    month.written = counted.written;
   } catch (const Failure& failure) {
     // As vdnight's main() reports it: an open console line is ended first.
     if (console.Column() > 1) console.WriteLine("");

@@ -22,6 +22,7 @@ struct RehearsedMonth {
   std::string failureLine;  // what it writes on standard error when it stops
   std::string news;         // Today.Vda as the month leaves it
   GameDate date;            // Date.Vda as the month leaves it
+  uint64_t written = 0;     // bytes the month's commit writes: its journal and the files
 };
 
 // Months of vdnight run on a game copied into memory; the disk is never touched.

@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -82,6 +84,12 @@ std::string Drain(int fd) {
 
 }  // namespace
 
+int64_t UnprivilegedUser() {
+  if (geteuid() != 0) return geteuid();
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : -1;
+}
+
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, const ProgramLimits& limits) {
   TempDir capture;
@@ -111,6 +119,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     redirect(limits.error, 2);
     // As a shell or cron starts it: a closed pipe raises SIGPIPE unless the program says no.
     signal(SIGPIPE, SIG_DFL);
+    if (limits.user >= 0) {
+      const passwd* entry = getpwuid(static_cast<uid_t>(limits.user));
+      if (entry == nullptr || setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 ||
+          setuid(entry->pw_uid) != 0) {
+        _exit(125);
+      }
+    }
     if (chdir(cwd.c_str()) != 0) _exit(127);
     const auto limit = [](int resource, uint64_t value) {
       rlimit current{};

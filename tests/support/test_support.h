@@ -52,7 +52,13 @@ struct ProgramLimits {
   enum class Stream { kCollected, kClosedPipe, kFullDevice };
   Stream output = Stream::kCollected;
   Stream error = Stream::kCollected;
+  // Run as this user (and its group) instead of the test's own; -1: as the test.
+  int64_t user = -1;
 };
+
+// A user the test may run programs as who is not root (so file modes count): the test's own
+// when it is not root, else "nobody"; -1 when there is none.
+int64_t UnprivilegedUser();
 
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
 // collects its standard output and error. A cross-built program starts through the emulator
