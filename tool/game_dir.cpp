@@ -26,7 +26,8 @@ std::vector<Record> ReadRecords(std::string_view bytes, long count) {
     const size_t at = static_cast<size_t>(n - 1) * Record::kLength;
     const size_t size =
         at < bytes.size() ? std::min<size_t>(Record::kLength, bytes.size() - at) : 0;
-    records.push_back(Record::DecodeFrom(bytes.data() + (size > 0 ? at : 0), size));
+    // A missing file's view has no bytes at all: decode nothing from a real pointer.
+    records.push_back(Record::DecodeFrom(size > 0 ? bytes.data() + at : "", size));
   }
   return records;
 }
