@@ -80,17 +80,34 @@ void DecodeRecords(const std::string& bytes) {
   }
 }
 
-// The journal as found, and again with its last eight bytes made the checksum of the rest
-// (FNV-1a, as the store seals it), so the fuzzer reaches past the checksum to the entries.
+// A journal as the next start rolls it back: read, confined and applied to a small game. A
+// failure line (a journal damaged, or naming a file outside the game) is a correct answer.
+void RollBack(const std::string& journal) {
+  MemoryFs fs;
+  fs.AddFile(kEmpireFile, std::string(300, 'e'));
+  fs.AddFile(kTodayFile, "news\r\n");
+  fs.AddFile(GameStore::kJournalName, journal);
+  GameStore store(fs, ".", nullptr);
+  try {
+    store.Begin({"bull.txt"});
+  } catch (const Failure&) {
+  }
+}
+
+// The journal as found, and again with its checksums made to hold: the current and the
+// previous layout resealed with theirs (length, header and body checksums, seal), the earliest
+// with its last eight bytes made the byte-wise FNV-1a of the rest, so the fuzzer reaches past
+// the checksums to the entries and to the roll-back that applies them.
 void DecodeJournalBytes(const std::string& bytes) {
-  std::map<std::string, JournalEntry> entries;
-  DecodeJournal(bytes, entries);
-  if (bytes.size() < 8) return;
-  std::string sealed = bytes.substr(0, bytes.size() - 8);
+  RollBack(bytes);
+  const std::string resealed = ResealJournal(bytes);
+  if (resealed != bytes) RollBack(resealed);
+  if (bytes.size() < 8 || !std::string_view(bytes).starts_with("VDNIGHT JOURNAL 1\n")) return;
+  std::string whole = bytes.substr(0, bytes.size() - 8);
   uint64_t sum = 1469598103934665603ull;
-  for (const char c : sealed) sum = (sum ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-  for (int i = 0; i < 8; ++i) sealed.push_back(static_cast<char>(sum >> (8 * i)));
-  DecodeJournal(sealed, entries);
+  for (const char c : whole) sum = (sum ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  for (int i = 0; i < 8; ++i) whole.push_back(static_cast<char>(sum >> (8 * i)));
+  RollBack(whole);
 }
 
 // Draws from the input's own bytes, so a battle is as the input makes it.

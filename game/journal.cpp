@@ -378,18 +378,24 @@ JournalState ReadJournal(const std::string& bytes, std::map<std::string, Journal
 }
 
 std::string ResealJournal(std::string bytes) {
-  if (!std::string_view(bytes).starts_with(kMagic) || bytes.size() < kHeader + 8) return bytes;
-  std::string head(kMagic);
+  const bool sealed = std::string_view(bytes).starts_with(kMagic);
+  const bool ranges = std::string_view(bytes).starts_with(kMagicRanges);
+  const size_t header = sealed ? kHeader : kRangesHeader;
+  if ((!sealed && !ranges) || bytes.size() < header + 8) return bytes;
+  std::string head(sealed ? kMagic : kMagicRanges);
   PutU64(head, bytes.size());
   PutU64(head, HeaderSum(head));
   bytes.replace(0, head.size(), head);
   const size_t body = bytes.size() - 8;
   Checksum sum;
   sum.Add(head);
-  sum.Add(std::string_view(bytes).substr(kHeader, body - kHeader));
+  // After the head: the seal's place, which is not summed, then the body.
+  sum.Add(std::string_view(bytes).substr(header, body - header));
   bytes.replace(body, 8, U64Bytes(sum.Value()));
-  const JournalSeal seal = SealJournal(bytes.size());
-  bytes.replace(seal.offset, seal.bytes.size(), seal.bytes);
+  if (sealed) {
+    const JournalSeal seal = SealJournal(bytes.size());
+    bytes.replace(seal.offset, seal.bytes.size(), seal.bytes);
+  }
   return bytes;
 }
 

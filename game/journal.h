@@ -80,8 +80,9 @@ JournalState ReadJournal(const std::string& bytes, std::map<std::string, Journal
 // True only for a complete journal.
 bool DecodeJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries);
 
-// Bytes that begin as a journal of the current layout, with its length, checksums and seal made
-// to hold, so a reader gets past them to the entries: for the fuzzer. Others come back as given.
+// Bytes that begin as a journal of the current or the previous layout, with its length,
+// checksums and seal made to hold, so a reader gets past them to the entries: for the fuzzer.
+// Others come back as given.
 std::string ResealJournal(std::string bytes);
 
 }  // namespace vd

@@ -115,6 +115,22 @@ const std::string kPreviousLayout = FromHex(
     "00000000006f6c64080000000000000062756c6c2e7478740000000000000000000000000000000000454e44"
     "c86d66033d7690f2");
 
+// The fuzzer changes a journal's bytes and reseals them, so that what it changed reaches the
+// entries instead of stopping at a checksum.
+TEST(Journal, AResealedJournalReadsAsItsChangedBytesSay) {
+  for (const bool previous : {false, true}) {
+    std::string journal = previous ? kPreviousLayout : RealJournal();
+    const size_t at = journal.find("Empire.vda");
+    ASSERT_NE(at, std::string::npos);
+    journal[at] = 'X';
+    std::map<std::string, JournalEntry> entries;
+    EXPECT_EQ(ReadJournal(journal, entries), JournalState::kDamaged);
+    ASSERT_EQ(ReadJournal(ResealJournal(journal), entries), JournalState::kComplete);
+    EXPECT_EQ(entries.count("Xmpire.vda"), 1u);
+  }
+  EXPECT_EQ(ResealJournal("not a journal"), "not a journal");
+}
+
 TEST(Journal, AJournalOfThePreviousLayoutIsStillRolledBackByItsOwnRules) {
   std::map<std::string, JournalEntry> entries;
   ASSERT_EQ(ReadJournal(kPreviousLayout, entries), JournalState::kComplete);
