@@ -80,10 +80,37 @@ void DecodeRecords(const std::string& bytes) {
   }
 }
 
+// A small disk: no file grows past a megabyte ("Disk full"), as a real disk stops a journal
+// whose lengths are made up long before memory would run out.
+class SmallDisk : public MemoryFs {
+ public:
+  void Write(const std::string& path, const std::string& bytes) override {
+    Fits(path, bytes.size());
+    MemoryFs::Write(path, bytes);
+  }
+  void Append(const std::string& path, const std::string& bytes) override {
+    Fits(path, (Kind(path) == EntryKind::kFile ? Size(path) : 0) + bytes.size());
+    MemoryFs::Append(path, bytes);
+  }
+  void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    Fits(path, offset + bytes.size());
+    MemoryFs::WriteAt(path, offset, bytes);
+  }
+  void Truncate(const std::string& path, uint64_t length) override {
+    Fits(path, length);
+    MemoryFs::Truncate(path, length);
+  }
+
+ private:
+  static void Fits(const std::string& path, uint64_t size) {
+    if (size > (1u << 20)) Fail(FailureText::kDiskFull, path);
+  }
+};
+
 // A journal as the next start rolls it back: read, confined and applied to a small game. A
 // failure line (a journal damaged, or naming a file outside the game) is a correct answer.
 void RollBack(const std::string& journal) {
-  MemoryFs fs;
+  SmallDisk fs;
   fs.AddFile(kEmpireFile, std::string(300, 'e'));
   fs.AddFile(kTodayFile, "news\r\n");
   fs.AddFile(GameStore::kJournalName, journal);
