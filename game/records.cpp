@@ -69,7 +69,8 @@ R DecodeRecord(const Layout& fields, const char* bytes, size_t size) {
     layout::DecodeFields(fields, record, bytes);
   } else {
     std::array<char, R::kLength> full{};
-    std::memcpy(full.data(), bytes, size);
+    // No bytes at all may come as a null pointer, which memcpy may not be given.
+    if (size > 0) std::memcpy(full.data(), bytes, size);
     layout::DecodeFields(fields, record, full.data());
   }
   return record;
