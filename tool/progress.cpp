@@ -49,10 +49,13 @@ void TerminalProgressLine::Show() {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
             .count();
-    std::fprintf(stream_, "\rvdtool: %s (%lld s)\x1b[K", step_.c_str(),
-                 static_cast<long long>(seconds));
-    std::fflush(stream_);
-    shown_ = true;
+    // Nothing to say until the command has named its first step.
+    if (!step_.empty()) {
+      std::fprintf(stream_, "\rvdtool: %s (%lld s)\x1b[K", step_.c_str(),
+                   static_cast<long long>(seconds));
+      std::fflush(stream_);
+      shown_ = true;
+    }
     wake_.wait_for(lock, kRedraw, [this] { return finished_; });
   }
 }
