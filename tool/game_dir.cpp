@@ -1,6 +1,5 @@
 #include "tool/game_dir.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -24,10 +23,9 @@ std::vector<Record> ReadRecords(std::string_view bytes, long count) {
   records.reserve(static_cast<size_t>(count > 0 ? count : 0));
   for (long n = 1; n <= count; ++n) {
     const size_t at = static_cast<size_t>(n - 1) * Record::kLength;
-    const size_t size =
-        at < bytes.size() ? std::min<size_t>(Record::kLength, bytes.size() - at) : 0;
-    // A missing file's view has no bytes at all: decode nothing from a real pointer.
-    records.push_back(Record::DecodeFrom(size > 0 ? bytes.data() + at : "", size));
+    const std::string_view record =
+        at < bytes.size() ? bytes.substr(at, Record::kLength) : std::string_view();
+    records.push_back(Record::DecodeFrom(record.data(), record.size()));
   }
   return records;
 }
