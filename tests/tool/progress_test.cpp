@@ -1,10 +1,10 @@
 #include "tool/progress.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>  // flockfile
 
 #include <chrono>
 #include <cstdio>
-#include <stdio.h>  // flockfile
 #include <string>
 #include <thread>
 
