@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/memory_fs.h"
 #include "platform/random.h"
+#include "support/expect_files.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
 
@@ -45,14 +46,7 @@ TEST(SameBytes, ThreeMonthsGiveTheX87sFilesOnEveryHost) {
     for (const auto& [name, bytes] : result) test::WriteFile(std::string(out) + "/" + name, bytes);
     GTEST_SKIP() << "wrote " << result.size() << " files to " << out;
   }
-  const std::map<std::string, std::string> expected = test::Snapshot(kFixture + "/after");
-  ASSERT_GT(expected.size(), 8u);
-  for (const auto& [name, bytes] : expected) {
-    const auto found = result.find(name);
-    ASSERT_NE(found, result.end()) << name;
-    EXPECT_TRUE(found->second == bytes) << name << " differs";
-  }
-  EXPECT_EQ(result.size(), expected.size());
+  ASSERT_NO_FATAL_FAILURE(test::ExpectSameFiles(test::Snapshot(kFixture + "/after"), result));
   EXPECT_NE(result.at("Today.Vda").find("was captured by"), std::string::npos);
 }
 

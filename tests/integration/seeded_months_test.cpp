@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "support/expect_files.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
 
@@ -147,14 +148,7 @@ std::map<std::string, std::string> ThreeMonths() {
 }
 
 void ExpectFixture(const std::map<std::string, std::string>& result) {
-  const std::map<std::string, std::string> expected = test::Snapshot(kFixture);
-  ASSERT_GT(expected.size(), 8u);
-  for (const auto& [name, bytes] : expected) {
-    const auto found = result.find(name);
-    ASSERT_NE(found, result.end()) << name;
-    EXPECT_TRUE(found->second == bytes) << name << " differs";
-  }
-  EXPECT_EQ(result.size(), expected.size());
+  test::ExpectSameFiles(test::Snapshot(kFixture), result);
 }
 
 TEST(SeededMonths, ACrowdedGalaxyGivesTheSameBytesOnOneProcessorAndOnAll) {
