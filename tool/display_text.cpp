@@ -17,20 +17,7 @@ std::string_view TrimStored(std::string_view bytes) {
   return bytes.substr(0, n);
 }
 
-std::string Cp437Text(std::string_view bytes, bool controlsAsQuestionMarks) {
-  std::string out;
-  for (const char c : TrimStored(bytes)) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 128) {
-      out += Utf8(Cp437Character(b));
-    } else {
-      out += controlsAsQuestionMarks && IsControl(b) ? '?' : c;
-    }
-  }
-  return out;
-}
-
-std::string DisplayText(std::string_view bytes) { return Cp437Text(bytes, true); }
+std::string DisplayText(std::string_view bytes) { return TerminalText(TrimStored(bytes)); }
 
 std::string JsonText(std::string_view bytes) { return JsonString(Cp437ToUtf8(TrimStored(bytes))); }
 

@@ -5,10 +5,6 @@
 
 namespace vd {
 
-// A stored text with trailing blanks and NUL bytes trimmed and CP437 shown as UTF-8; bytes
-// below 128 pass, or control bytes become '?' when asked.
-std::string Cp437Text(std::string_view bytes, bool controlsAsQuestionMarks);
-
 // A stored text other than a name (a message, a configuration line) as a terminal may show it:
 // trailing blanks and NUL bytes trimmed, CP437 shown as UTF-8, every control byte (ESC included)
 // shown as '?'. Names go through DisplayName (tool/name_text.h).

@@ -1,13 +1,14 @@
 #include "tool/name_text.h"
 
 #include "game/safe_text.h"
+#include "text/code_page_437.h"
 #include "tool/display_text.h"
 #include "tool/html.h"
 
 namespace vd {
 
 std::string DisplayName(std::string_view stored) {
-  std::string shown = Cp437Text(SafeName(stored), false);
+  std::string shown = Cp437ToUtf8(TrimStored(SafeName(stored)));
   for (char& c : shown) {
     if (c == '\0') c = ' ';
   }
