@@ -296,5 +296,35 @@ TEST(History, RecordsTheGameAsTheRollBackLeavesItUnderTheNightsLock) {
   EXPECT_TRUE(test::Snapshot(dir.Path()) == before) << "the game directory changed";
 }
 
+// The history's command lines that cannot be carried out: status 2, the one line that says why,
+// and no database made.
+TEST(History, UnusableCommandLinesSayWhyAndMakeNothing) {
+  TempDir tmp;
+  struct Case {
+    std::vector<std::string> args;
+    std::string why;
+  };
+  const Case cases[] = {
+      {{"history"}, "history needs record or show"},
+      {{"history", "list", tmp.Path()}, "history needs record or show, not 'list'"},
+      {{"history", "show"}, "history show needs exactly one directory"},
+      {{"history", "record", tmp.Path(), "--json"}, "unknown option for history record: --json"},
+      {{"history", "show", tmp.Path(), "--empire", "0"}, ""},
+      {{"standings", tmp.Path(), "--history"}, "standings --history goes with --html"},
+      {{"standings", tmp.Path(), "--html", "--db", tmp / "h.sqlite"},
+       "standings --db goes with --history"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto result = Tool(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    if (!c.why.empty()) {
+      EXPECT_EQ(result.err, "vdtool: " + c.why + "\nTry 'vdtool --help'.\n");
+    }
+    EXPECT_TRUE(test::Snapshot(tmp.Path()).empty());
+  }
+}
+
 }  // namespace
 }  // namespace vd
