@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One look at vdnight at work: a fresh galaxy, three game months, the standings bulletin.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what the build and the tests need when it is missing (Debian and Ubuntu: apt-get, as
 # root or through sudo). Does nothing on a machine that has it all.
 # Arguments: the targets of ./test.sh to prepare for (default: all that ./test.sh runs).

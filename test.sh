@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures, builds and runs every test: natively, cross-built for aarch64 and armhf (under
 # qemu-user), for i686, natively with clang and libc++, natively under the address and
 # undefined-behaviour sanitizers with a short fuzzing run, and the turn and integration tests

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the programs and the tests for one target and runs the whole suite there.
 #   native        the host's g++ and GoogleTest, in $BUILD_DIR (default build)
 #   aarch64 armhf Debian's cross compilers; tests and programs run under qemu-user

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdconv's main(): the options, else CHAIN.TXT to DOOR.SYS on the host's file system.
 #include <iostream>
 
 #include "conv/conversion.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdnight's main(): the options, else one game month on the host's file system.
 #include <iostream>
 
 #include "maint/maintenance.h"

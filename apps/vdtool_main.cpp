@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool's main(): the command on the host's file system.
 #include <cstdio>
 #include <new>
 #include <string>

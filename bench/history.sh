@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times vdtool's history on the largest galaxy the record files allow: recording a month
 # against vdnight's quiet month of the same galaxy, and, on a database of ten years of that
 # galaxy's months, one empire's course (history show --empire) and the standings page with its

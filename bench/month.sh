@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times vdnight months, and vdtool check and rehearse, on the largest galaxy the record files
 # allow against copying the same game directory, and checks the figures against the project's
 # targets.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The benchmark once on a small galaxy: it must run and print its whole table. No timing is
 # judged here (a missed target is exit status 3, and counts as a pass).
 #   bench/smoke_test.sh PROGRAM_DIR

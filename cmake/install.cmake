@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing like any Unix program: `cmake --install build [--prefix P]` puts the programs in
 # bin, the manual pages (gzip -9n) in man6, and the README, the licence, the changelog, the
 # pictures and the board recipes (as examples/) in the documentation directory; `cpack -G DEB`

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Reading the 32 lines of CHAIN.TXT that DOOR.SYS is made from.
 #include "conv/chain_txt.h"
 
 #include "platform/failure.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdconv's command tail split into the CHAIN.TXT and DOOR.SYS prefixes.
 #include "conv/command_line.h"
 
 #include "text/command_tail.h"

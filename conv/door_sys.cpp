@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "conv/door_sys.h"
 
 #include <cmath>

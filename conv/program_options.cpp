@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdconv's --help text and its --help and --version answers.
 #include "conv/program_options.h"
 
 #include "text/standard_options.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdconv's --help and --version, ahead of the DOS command tail.
 #pragma once
 
 #include <ostream>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The usage screen vdconv shows when it is given fewer than two paths.
 #include "conv/usage_screen.h"
 
 namespace vd {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Writing a file whole or not at all: a temporary file, synced, renamed over the name.
 #include "conv/whole_file.h"
 
 #include <string>

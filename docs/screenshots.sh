@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures with headless Chromium: the standings page vdtool writes, and the
 # ANSI bulletin vdnight writes, drawn as a PC screen shows it, after three months of the demo
 # galaxy; and the page with its history (a year of the same galaxy, after a small game won

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The readers of outside input behind one entry point, for the fuzzer and its seeds' replay.
 #include "fuzz/readers.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Record files of any record length held as bytes, for the store.
 #include "game/byte_records.h"
 
 #include <cstring>

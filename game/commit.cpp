@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commit: every changed file written at once behind a rollback journal, step by step.
 #include <algorithm>
 #include <set>

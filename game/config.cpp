@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Reading the configuration file and the checks a run makes of it before it starts.
 #include "game/config.h"
 
 #include <vector>

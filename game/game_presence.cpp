@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Whether a directory holds a game: its three record files, in any letter case.
 #include "game/game_presence.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/journal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/journal_scope.h"
 
 #include "platform/paths.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The news (Today.Vda) and message (Message.Vda) writers the phases share.
 #include "game/news.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The run's place for the failure line, spelled out only when asked.
 #include "game/place.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The roll-back of an interrupted or failed commit from its journal, step by step.
 #include <map>
 #include <optional>

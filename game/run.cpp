@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The run context: its tables, working records, Message.Vda on first use, colour and place.
 #include "game/run.h"
 
 #include "game/game_tables.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Player-typed names made safe to print.
 #include "game/safe_text.h"
 
 namespace vd {

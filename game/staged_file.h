@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The game store's view of one file during a run: its bytes or records and what it was before.
 #pragma once
 
 #include <cstdint>

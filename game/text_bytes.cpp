@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Text file bytes held in pieces, so a growing file is never copied whole.
 #include "game/text_bytes.h"
 
 #include <algorithm>

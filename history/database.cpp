@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The history database: opening it, its schema, its transactions and its one failure line.
 #include <sqlite3.h>
 #include <sys/stat.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The month history of a game in SQLite: what a month records and how it is keyed.
 #pragma once
 
 #include <array>

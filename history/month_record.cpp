@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/safe_text.h"
 #include "history/history.h"
 #include "standings/standings_table.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// Reading the history back: games, months, an empire's course, eliminations, the hall of fame,
+// score series.
 #include "history/history.h"
 #include "history/statement.h"
 

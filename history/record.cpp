@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Recording a month in the history: its game, its empires, its eliminations and a victory.
 #include <sqlite3.h>
 
 #include <optional>

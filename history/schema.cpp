@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "history/schema.h"
 
 namespace vd {

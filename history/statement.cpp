@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Prepared SQLite statements with their bindings and rows.
 #include "history/statement.h"
 
 namespace vd {

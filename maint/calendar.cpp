@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// ChangeDate: the game date moved on by a month.
 #include "maint/calendar.h"
 
 namespace vd {

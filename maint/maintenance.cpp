@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// RunMaintenance: the vdnight month, phase by phase, then the commit.
 #include "maint/maintenance.h"
 
 #include <cstdio>

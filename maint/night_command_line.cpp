@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdnight's --help text and its command line: the options, then the command tail.
 #include "maint/night_command_line.h"
 
 #include <cstdint>

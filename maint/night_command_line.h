@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdnight's command line: --help, --version and --seed ahead of the DOS command tail.
 #pragma once
 
 #include <cstdint>

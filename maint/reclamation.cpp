@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// ReclaimInactiveEmpires: empires idle too long made free slots again.
 #include "maint/reclamation.h"
 
 #include "text/text_functions.h"

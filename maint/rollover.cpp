@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "maint/rollover.h"
 
 #include "platform/sink.h"

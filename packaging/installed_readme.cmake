@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The README as installed: the board recipes of contrib/ are installed as examples/ and the
 # licence is in the copyright file, so its links point there; the pictures keep their docs/
 # place. Run with -DIN=... -DOUT=...

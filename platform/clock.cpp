@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The host's clock: seconds since midnight and a seed from the time.
 #include "platform/clock.h"
 
 #include <chrono>

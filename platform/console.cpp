@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// The consoles: the terminal with ANSI colours, plain output gathered in large pieces, and the
+// recording one for tests.
 #include "platform/console.h"
 
 #include <unistd.h>

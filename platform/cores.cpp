@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// How many processors the run may use.
 #include "platform/cores.h"
 
 #include <thread>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Reading a directory's entries with their failures named.
 #include "platform/dir_listing.h"
 
 #include <cerrno>

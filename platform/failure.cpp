@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The failure texts' bytes, and raising a failure.
 #include "platform/failure.h"
 
 #include <utility>

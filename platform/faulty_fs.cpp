@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The fault-injecting file system for tests: failures, stops and power cuts at the n-th step.
 #include "platform/faulty_fs.h"
 
 #include "platform/memory_fs.h"

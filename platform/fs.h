@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The file-system interface every file access goes through.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Host errors (errno) turned into the game's failure texts; the lock's failure; SIGXFSZ.
 #include "platform/host_error.h"
 
 #include <cerrno>

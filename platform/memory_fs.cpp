@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The in-memory file system for tests and rehearsals.
 #include "platform/memory_fs.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// DOS-style names resolved on the host: separators, letter case, wildcards.
 #include "platform/paths.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The run's generator: eight xoshiro128++ streams side by side, a stream per battle.
 #include "platform/random.h"
 
 #include <cstring>

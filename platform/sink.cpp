@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Text written with its current column, tabs and line ends.
 #include "platform/sink.h"
 
 namespace vd {

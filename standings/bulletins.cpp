@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// MakeStandingsBulletins: the top ten written to the plain and ANSI bulletins.
 #include "standings/bulletins.h"
 
 #include <string>

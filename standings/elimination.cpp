@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// EliminateEmpires: empires without a system eliminated, messages to gone empires freed.
 #include "standings/elimination.h"
 
 #include <cstdint>

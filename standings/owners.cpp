@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The range of empire numbers an owner field can name.
 #include "standings/owners.h"
 
 #include <cmath>

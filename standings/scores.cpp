@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "standings/scores.h"
 
 #include "text/extended.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The standings table: the live empires' rows and their order.
 #include "standings/standings_table.h"
 
 #include <utility>

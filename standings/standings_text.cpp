@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The bytes of the plain and ANSI standings bulletins.
 #include "standings/standings_text.h"
 
 #include "platform/sink.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// MakeVictoryBulletins: the bulletins of a galaxy conquered.
 #include <string>
 
 #include "game/news.h"

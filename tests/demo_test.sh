@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the demo on the programs just built and checks that it shows three months and a
 # standings bulletin. Arguments: the source and build directories, then the emulator's words
 # when the programs are cross-built.

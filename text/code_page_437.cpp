@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/code_page_437.h"
 
 #include <array>

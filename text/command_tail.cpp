@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The command tail as DOS passed it, and its capitals.
 #include "text/command_tail.h"
 
 namespace vd {

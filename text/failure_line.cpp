@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The failure line and what main() does with a failure.
 #include "text/failure_line.h"
 
 #include <unistd.h>

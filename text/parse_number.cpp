@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// ParseNumber: the number at the start of a text, as the game reads it.
 #include "text/parse_number.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The --help and --version answers and whole-number values the three programs share.
 #include "text/standard_options.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The game's text functions (Left, Right, Mid, ...).
 #include "text/text_functions.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Reading text files line by line and item by item, with their line-end rules.
 #include "text/text_source.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool check: the findings, the rehearsed month's stop, the report.
 #include "tool/check.h"
 
 #include <algorithm>

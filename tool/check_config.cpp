@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool check's look at the configuration file, line by line.
 #include <algorithm>
 #include <string_view>
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// vdtool check's look at the record files and the date: missing files, owners out of range,
+// negative counts.
 #include <algorithm>
 
 #include "game/game_tables.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The door's "@X" colour codes, shown in colour on a terminal or removed.
 #include "tool/door_codes.h"
 
 namespace vd {

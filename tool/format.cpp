@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Reals as the shortest text that reads back the same.
 #include "tool/format.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// A game directory copied into memory as vdnight would find it, journal rolled back.
 #include "tool/game_copy.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tool/game_dir.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool history record and history show, and the history the standings page shows.
 #include <memory>
 
 #include "platform/fs.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Text made safe for HTML content.
 #include "tool/html.h"
 
 namespace vd {

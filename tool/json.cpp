@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The hand-written JSON writer: objects, escaped texts, reals in their shortest form.
 #include "tool/json.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Empire and player names as vdtool shows them on a terminal, in JSON and in HTML.
 #include "tool/name_text.h"
 
 #include "game/safe_text.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The name tables of new galaxies' players and empires.
 #include "tool/names.h"
 
 #include <array>

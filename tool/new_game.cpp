@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool new: a galaxy made from its options and seed, and written safely.
 #include "tool/new_game.h"
 
 #include <algorithm>

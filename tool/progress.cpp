@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The progress line of long vdtool commands on a terminal.
 #include "tool/progress.h"
 
 #include <unistd.h>

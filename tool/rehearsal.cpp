@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool rehearse: months of vdnight on a copy of the game in memory.
 #include "tool/rehearsal.h"
 
 #include "maint/maintenance.h"

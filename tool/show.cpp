@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool show: the records as tables.
 #include "tool/show.h"
 
 #include "platform/exit_status.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool standings: ranking as the bulletin does, and the table.
 #include "tool/standings.h"
 
 #include "game/run.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// vdtool standings: the ranking, and its table, JSON and HTML forms.
 #pragma once
 
 #include <ostream>

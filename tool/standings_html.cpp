@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/text_functions.h"
 #include "tool/history.h"
 #include "tool/html.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The standings as JSON.
 #include "text/text_functions.h"
 #include "tool/describe.h"
 #include "tool/json.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Text tables for vdtool's output, fitted to 80 columns.
 #include "tool/table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Whole numbers in a range from a generator, the same with every standard library.
 #include "tool/uniform.h"
 
 namespace vd {

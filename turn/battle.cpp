@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// FightBattle: a battle's rounds, whole-number or step by step, and its capture or repulse.
 #include "turn/battle.h"
 
 #include <algorithm>

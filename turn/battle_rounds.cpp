@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Whether the tables and sides allow the whole-number battle.
 #include "turn/battle_rounds.h"
 
 namespace vd::combat {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/battles_ahead.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// CombatRounds: one round of volleys, step by step.
 #include "turn/combat.h"
 
 #include "turn/combat_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/combat_steps.h"
 
 #include <cmath>

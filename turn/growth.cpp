@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/growth.h"
 
 #include "text/extended.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/production.h"
 
 #include "text/extended.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The worker threads the battles ahead are fought on.
 #include "turn/worker_threads.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit ARM (Raspberry Pi OS 64-bit, ARM servers): Debian's cross compiler, run under qemu-user.
 set(VD_TRIPLE aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

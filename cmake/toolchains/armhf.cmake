@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit ARM with hardware floating point (Raspberry Pi OS 32-bit): Debian's cross compiler, run
 # under qemu-user.
 set(VD_TRIPLE arm-linux-gnueabihf)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the Debian cross toolchains. The including file sets VD_TRIPLE (the GNU triple,
 # also the name of the target's root under /usr), CMAKE_SYSTEM_PROCESSOR, VD_LOADER (the
 # target's dynamic loader), VD_MULTIARCH (Debian's multiarch directory of the architecture) and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit x86: Debian's cross compiler. (CMakeLists.txt adds SSE math for this processor.)
 set(VD_TRIPLE i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libFuzzer entry point: fuzz/corpus holds the seeds, .ci/test_target.sh runs it briefly.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdconv's conversion: bytes, paths, failures and what reaches the disk.
 #include "conv/conversion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdconv's --help and --version.
 #include "conv/program_options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built vdconv in a temporary board directory, as a board's door set-up would.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

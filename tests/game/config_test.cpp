@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of reading the configuration and of the run's start-up checks.
 #include "game/config.h"
 
 #include <gtest/gtest.h>

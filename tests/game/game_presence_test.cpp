@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of telling a game directory from one without a game.
 #include "game/game_presence.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the news and message writers.
 #include "game/news.h"
 
 #include <gtest/gtest.h>

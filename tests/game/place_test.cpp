@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/place.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of safe names.
 #include "game/safe_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the game store: staging, the commit, its journal, faults and power cuts.
 #include "game/store.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/text_bytes.h"
 
 #include <gtest/gtest.h>

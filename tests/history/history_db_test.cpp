@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history database: months recorded, replaced, new games, eliminations, the hall of fame,
 // and the databases it refuses.
 #include <gtest/gtest.h>

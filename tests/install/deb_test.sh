@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build directory into a temporary directory and checks
 # its contents and its control fields. Arguments: cpack, the build directory and, for a cross
 # build, the target's Debian architecture. Exit status 77 (skipped) without dpkg-deb.

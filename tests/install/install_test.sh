@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs into a temporary prefix as a sysop would, checks every file that lands there, then
 # starts a galaxy and runs a month with the installed programs.
 # Arguments: cmake, the source and build directories, then the emulator's words when the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package passes `lintian --pedantic` without an error or a warning (E: or W:),
 # and lacks none of the hardening the build asks for. Arguments: cpack and the build
 # directory. Exit status 77 (skipped) without lintian.

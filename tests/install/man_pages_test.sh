@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each manual page renders without a warning and within 80 columns, has the sections a sysop
 # looks for, and names exactly the options that the program's --help names.
 # Arguments: the source and build directories, then the emulator's words when the programs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The systemd units pass `systemd-analyze verify` with the programs installed where their
 # ExecStart lines look for them (here a temporary prefix instead of /usr).
 # Arguments: cmake and the build directory. Exit status 77 (skipped) without a working

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console is not the game: a console that cannot be written (a pipe whose reader has gone,
 // a full device) costs only what the run prints. The month is written, the exit status is 0,
 // and standard error, where it still works, says once what was lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit status says whether the new month is in the files: once the journal is gone the month
 // stands, and a failure after that is a warning, not a failed run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs under host conditions that are not game failures: a file-size limit, too little
 // memory, a FIFO or a device where a file belongs. Each must end in one failure line, status
 // 1 and an unchanged game, never a signal or a hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run rewrites the game files in place: each keeps its inode, and with it its owner, group and
 // mode, so a run by root from cron leaves the door's files writable for the board's user.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A configuration edited on two systems (some lines CR LF, some LF) is the same game.
 #include <gtest/gtest.h>
 

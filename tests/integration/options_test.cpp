@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vdnight's options as the sysop and the scripts use them, on the built program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three months of one galaxy with fixed random draws must give the same bytes on every host.
 // The expected files were made by a build whose arithmetic was the x87's own; the galaxy's
 // production lands on exact decimal halves (3,450,000 at 13 % among them), where a wider or

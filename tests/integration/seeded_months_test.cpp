@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three months of a crowded galaxy as `vdnight --seed S` resolves them, on one processor and on
 // all the test may use, against the same expected files on every host. A real run fights its
 // battles on worker threads, each battle drawing from its squadron slot's stream of the seed

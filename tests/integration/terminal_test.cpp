@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs at a sysop's terminal: colours reset before they end, a pointer to the help after
 // a mistyped command line; and the same runs into pipes, as scripts and logs see them, byte for
 // byte as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two whole months of a small galaxy checked byte for byte against a hand computation. The
 // battles use one ship class per side, which makes them come out the same for every draw.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two months of a new galaxy whose players typed control bytes into their empire names (a
 // Ctrl-Z that ends a file for every board, a form feed, a bell, a backspace). Nothing built from
 // a name may carry them into the news, the messages, the console or the bulletins.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the built vdnight in a game directory: files, status, ownership.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the calendar phase.
 #include "maint/calendar.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdnight's command line.
 #include "maint/night_command_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of reclaiming idle empires.
 #include "maint/reclamation.h"
 
 #include <gtest/gtest.h>

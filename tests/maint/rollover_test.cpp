@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the news roll-over.
 #include "maint/rollover.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the consoles.
 #include "platform/console.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of reading directories.
 #include "platform/dir_listing.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fs_wrapper.h"
 
 #include <gtest/gtest.h>

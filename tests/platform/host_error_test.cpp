@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of host errors as failure texts and of the lock's failure.
 #include "platform/host_error.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of resolving DOS-style names on the host.
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>

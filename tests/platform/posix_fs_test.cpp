@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the host's file system as the programs use it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

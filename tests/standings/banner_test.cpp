@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "standings/banner.h"
 
 #include <gtest/gtest.h>

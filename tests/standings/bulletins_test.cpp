@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the standings bulletins.
 #include "standings/bulletins.h"
 
 #include <gtest/gtest.h>

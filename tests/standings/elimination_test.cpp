@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of elimination and message purging.
 #include "standings/elimination.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The standings phases as literal nested loops, the reference for the one-pass ones.
 #include "literal_standings.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the scores.
 #include "standings/scores.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the empire statistics.
 #include "standings/statistics.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the victory bulletins.
 #include <gtest/gtest.h>
 
 #include "standings/banner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the tests build games: records, whole game directories (in memory or on disk), runs over

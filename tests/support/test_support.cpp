@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Temporary directories, file helpers and running the built programs, for every test.
 #include "support/test_support.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of code page 437.
 #include "text/code_page_437.h"
 
 #include <gtest/gtest.h>

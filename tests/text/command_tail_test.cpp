@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the command tail.
 #include "text/command_tail.h"
 
 #include <gtest/gtest.h>

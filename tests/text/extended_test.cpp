@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the Extended arithmetic.
 #include "text/extended.h"
 
 #include <gtest/gtest.h>

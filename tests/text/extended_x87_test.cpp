@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Extended against the real x87: every operation of the game, on operands weighted toward the
 // cases where roundings differ (exact halves, one unit either side, the edges of the single and
 // double ranges, signed zeros, NaNs, exact squares). Hosts without an x87 skip it; the other

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the failure texts and the failure line.
 #include "text/failure_line.h"
 
 #include <gtest/gtest.h>

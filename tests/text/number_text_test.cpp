@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of number text.
 #include "text/number_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of ParseNumber.
 #include "text/parse_number.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the shared --help, --version and whole-number handling.
 #include "text/standard_options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the text functions.
 #include "text/text_functions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of reading text files.
 #include "text/text_source.h"
 
 #include <gtest/gtest.h>

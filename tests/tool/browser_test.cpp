@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standings page as a real browser reads it: headless Chromium's rendered DOM.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check predicts what the host will refuse the run: a file or directory the run must change
 // that this user may not is the stop vdnight's commit would meet, with vdnight's line, and a
 // file system with less room than the commit writes is a warning.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdtool check.
 #include "tool/check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the door's colour codes.
 #include "tool/door_codes.h"
 
 #include <gtest/gtest.h>

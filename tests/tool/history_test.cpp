@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vdtool history: a game's months recorded after real nights, checked against the bulletins,
 // and the standings page with its chart and hall of fame.
 #include "history/history.h"

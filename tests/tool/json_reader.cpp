@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The tests' JSON reader on nlohmann/json.
 #include "tool/json_reader.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tool/json_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdtool new.
 #include "tool/new_game.h"
 
 #include <gtest/gtest.h>

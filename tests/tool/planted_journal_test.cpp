@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A journal in the game directory is outside input: whoever can write the directory can write
 // one. vdnight (often root, from cron) must never let it reach a file outside the game, and a
 // journal that never reached the disk whole must not cost the game its month.

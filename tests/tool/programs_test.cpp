@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vdtool as the sysop runs it, and vdnight on the galaxy it makes.
 #include <gtest/gtest.h>
 

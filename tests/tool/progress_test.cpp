@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the progress line.
 #include "tool/progress.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vdtool rehearse against the real vdnight, and what it leaves on disk: nothing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of vdtool show.
 #include "tool/show.h"
 
 #include <gtest/gtest.h>

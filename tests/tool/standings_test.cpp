@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vdtool standings: the bulletin's ranking as a table, JSON and HTML, names kept inert.
 #include <gtest/gtest.h>
 

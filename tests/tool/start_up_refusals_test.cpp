@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A configuration vdnight refuses at start-up stops check, rehearse, show and standings at once
 // with vdnight's own line: none of them sizes anything from a count vdnight would not accept,
 // so a count of a hundred billion empires costs them no memory and no time.

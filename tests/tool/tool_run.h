@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Running vdtool in the test's own process.
 #pragma once
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What vdtool, vdnight and vdconv print for a person reads on an 80-column terminal.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-number rounds against the game's step-by-step battle: fed the same draws, every
 // battle must end alike, ship for ship, and take exactly the draws the step-by-step one takes.
 #include "turn/battle_rounds.h"

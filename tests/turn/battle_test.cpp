@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of battles, captures and repulses.
 #include "turn/battle.h"
 
 #include <gtest/gtest.h>

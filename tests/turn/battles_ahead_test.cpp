@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of the battles fought ahead on worker threads.
 #include "turn/battles_ahead.h"
 
 #include <gtest/gtest.h>

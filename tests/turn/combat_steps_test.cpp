@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The integer steps of a battle against their Extended evaluation. The one step that is not
 // plainly whole-number arithmetic, floor(m x r + 1), is shown equal for every draw: in full for
 // small scales, and for large ones in every binade of the draw at its extremes and around the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of combat rounds.
 #include "turn/combat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of population growth.
 #include "turn/growth.h"
 
 #include <gtest/gtest.h>

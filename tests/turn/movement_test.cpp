@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of squadron movement and arrival.
 #include "turn/movement.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Tests of production.
 #include "turn/production.h"
 
 #include <gtest/gtest.h>

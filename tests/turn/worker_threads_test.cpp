@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/worker_threads.h"
 
 #include <gtest/gtest.h>
