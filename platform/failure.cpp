@@ -44,8 +44,7 @@ const char* FailureTextOf(FailureText text) {
   return "Device I/O error";  // not reached: every name is above
 }
 
-Failure::Failure(FailureText text, std::string place)
-    : name_(text), text_(FailureTextOf(text)), place_(std::move(place)) {}
+Failure::Failure(FailureText text, std::string place) : name_(text), place_(std::move(place)) {}
 
 void Fail(FailureText text, const std::string* place) {
   throw Failure(text, place != nullptr ? *place : std::string());

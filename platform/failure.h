@@ -37,13 +37,12 @@ class Failure : public std::exception {
   explicit Failure(FailureText text, std::string place = {});
 
   FailureText Name() const { return name_; }
-  const std::string& Text() const { return text_; }
+  std::string Text() const { return FailureTextOf(name_); }
   const std::string& Place() const { return place_; }
-  const char* what() const noexcept override { return text_.c_str(); }
+  const char* what() const noexcept override { return FailureTextOf(name_); }
 
  private:
   FailureText name_;
-  std::string text_;
   std::string place_;
 };
 
