@@ -38,21 +38,10 @@ done
 [[ $runs =~ ^[0-9]+$ ]] && ((runs >= 1)) || { echo "--runs: 1 or more" >&2; exit 1; }
 [[ $years =~ ^[0-9]+$ ]] && ((years >= 1 && years <= 100)) || { echo "--years: 1..100" >&2; exit 1; }
 
-if [ -z "$programs" ]; then
-  programs=$repo/build-bench
-  cmake -S "$repo" -B "$programs" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$programs" -j"${JOBS:-8}" --target vdnight vdtool >/dev/null
-fi
-vdnight=$(cd "$programs" && pwd)/vdnight
-vdtool=$(cd "$programs" && pwd)/vdtool
-if [ -z "$work" ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/vorandia-history-bench.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
-mkdir -p "$work"
+bench_name=vorandia-history-bench
+# shellcheck source=bench/common.sh
+source "$repo/bench/common.sh"
 
-now() { date +%s%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 # timed COMMAND...: its elapsed time in ns on standard output; its own output is dropped.
 timed() {

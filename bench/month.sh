@@ -39,18 +39,9 @@ done
 [[ $size =~ ^[0-9]+$ ]] && ((size >= 4 && size <= 32767)) || { echo "--size: 4..32767" >&2; exit 1; }
 [[ $runs =~ ^[0-9]+$ ]] && ((runs >= 1)) || { echo "--runs: 1 or more" >&2; exit 1; }
 
-if [ -z "$programs" ]; then
-  programs=$repo/build-bench
-  cmake -S "$repo" -B "$programs" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$programs" -j"${JOBS:-8}" --target vdnight vdtool >/dev/null
-fi
-vdnight=$(cd "$programs" && pwd)/vdnight
-vdtool=$(cd "$programs" && pwd)/vdtool
-if [ -z "$work" ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/vorandia-bench.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
-mkdir -p "$work"
+bench_name=vorandia-bench
+# shellcheck source=bench/common.sh
+source "$repo/bench/common.sh"
 timer=""
 [ -x /usr/bin/time ] && timer=/usr/bin/time
 # Two processors for the busy month's second timing, when the host has processors 0 and 1.
@@ -66,8 +57,6 @@ make_galaxy() {
     --fleets "$fleets" "$@" >/dev/null
 }
 
-now() { date +%s%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 largest() { sort -g | tail -n 1; }
 bytes_of() { du -sb --apparent-size "$1" | cut -f1; }
 
