@@ -13,7 +13,7 @@ namespace {
 // Slots a window holds: at most 0.8 MB of arrivals and endings, two windows at a time.
 constexpr long kWindowSlots = 8192;
 constexpr int kMostWorkers = 8;
-constexpr size_t kSharesPerWorker = 4;
+constexpr size_t kSharesPerWorker = 64;
 // How far ahead of the walk Find fetches foreseen battles.
 constexpr size_t kLookAhead = 6;
 // Every number an int16 system field can hold.
@@ -65,8 +65,9 @@ BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
     crew_ = std::make_unique<WorkerThreads>(wanted, [this](int) { FightShares(*fighting_); });
     if (crew_->Count() == 0) crew_.reset();
   }
-  // Several shares a worker, taken in turn, so that a worker the host holds back, or a share
-  // with more battles, leaves the rest to the others, the walk among them.
+  // Many shares a worker, taken in turn, so that a worker the host holds back, or a share
+  // with more battles, leaves the rest to the others, the walk among them; small ones, so that
+  // the walk, once it has helped, waits little for the last share a worker is still fighting.
   shareCount_ = crew_ != nullptr ? kSharesPerWorker * static_cast<size_t>(crew_->Count()) : 1;
   for (Window& window : windows_) window.shares.resize(shareCount_);
 }
