@@ -125,35 +125,30 @@ void CopyConfig(Fs& disk, GameCopy& copy, const std::optional<std::string>& conf
   copy.fs.AddFile(copy.configPath, disk.Read(found));
 }
 
-// The journal's first entry that vdnight, in the game directory, would refuse to put back,
-// judged on the disk, where the links are.
-std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir,
-                                    const std::vector<std::string>& bulletins,
-                                    const std::map<std::string, JournalEntry>& entries) {
-  std::string gameDir = dir;
-  while (gameDir.size() > 1 && gameDir.back() == '/') gameDir.pop_back();
-  const auto onDisk = [&](const std::string& name) {
-    return IsAbsolute(name) || gameDir == "." ? name : gameDir + "/" + name;
-  };
-  std::vector<std::string> names;
-  for (const std::string& name : bulletins) {
-    if (!name.empty()) names.push_back(onDisk(name));
-  }
-  const JournalScope scope{gameDir, BulletinPaths(disk, names)};
-  for (const auto& [path, entry] : entries) {
-    if (!JournalMayTouch(disk, scope, onDisk(path))) {
-      return JournalEntryRefused(GameStore::kJournalName, path);
-    }
-  }
-  return std::nullopt;
-}
-
 // The host path of a name as vdnight in the game directory `dir` names it.
 std::string OnDisk(const std::string& dir, const std::string& name) {
   std::string gameDir = dir;
   while (gameDir.size() > 1 && gameDir.back() == '/') gameDir.pop_back();
   if (name == ".") return gameDir;
   return IsAbsolute(name) || gameDir == "." ? name : gameDir + "/" + name;
+}
+
+// The journal's first entry that vdnight, in the game directory, would refuse to put back,
+// judged on the disk, where the links are.
+std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir,
+                                    const std::vector<std::string>& bulletins,
+                                    const std::map<std::string, JournalEntry>& entries) {
+  std::vector<std::string> names;
+  for (const std::string& name : bulletins) {
+    if (!name.empty()) names.push_back(OnDisk(dir, name));
+  }
+  const JournalScope scope{OnDisk(dir, "."), BulletinPaths(disk, names)};
+  for (const auto& [path, entry] : entries) {
+    if (!JournalMayTouch(disk, scope, OnDisk(dir, path))) {
+      return JournalEntryRefused(GameStore::kJournalName, path);
+    }
+  }
+  return std::nullopt;
 }
 
 // What this user may not change on the disk may not be changed in the copy either, so the
