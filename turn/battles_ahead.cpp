@@ -13,7 +13,7 @@ namespace {
 // Slots a window holds: at most 0.8 MB of arrivals and endings, two windows at a time.
 constexpr long kWindowSlots = 8192;
 constexpr int kMostWorkers = 8;
-constexpr size_t kSharesPerWorker = 64;
+constexpr size_t kSharesPerWorker = 16;
 // How far ahead of the walk Find fetches foreseen battles.
 constexpr size_t kLookAhead = 6;
 // Every number an int16 system field can hold.
