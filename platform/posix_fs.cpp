@@ -6,7 +6,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "platform/dir_listing.h"
@@ -88,6 +90,26 @@ std::string ReadFrom(const Descriptor& fd, const std::string& path, uint64_t off
   std::string bytes;
   ReadInto(fd, path, offset, length, bytes);
   return bytes;
+}
+
+// Bytes written through one descriptor in one call from which their write-back is started at
+// once, so that the sync which follows a large write finds most of it on its way to the disk
+// already instead of starting all of it then. Below this a sync has little to wait for.
+constexpr size_t kStartWriteBack = 64 << 10;
+
+// Starts writing [offset, offset + length) of the file to the disk without waiting for it. Only
+// a hint: the sync that makes the bytes durable still follows, and reports what goes wrong.
+void StartWriteBack(const Descriptor& fd, uint64_t offset, uint64_t length) {
+#if defined(__linux__)
+  if (length >= kStartWriteBack) {
+    (void)sync_file_range(fd.Get(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                          SYNC_FILE_RANGE_WRITE);
+  }
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
 }
 
 void WriteTo(const Descriptor& fd, const std::string& path, uint64_t offset,
@@ -198,12 +220,22 @@ class PosixFs : public Fs {
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
     Descriptor fd(OpenRegular(path, O_WRONLY));
     WriteTo(fd, path, offset, bytes);
+    StartWriteBack(fd, offset, bytes.size());
     fd.CloseWritten(path);
   }
 
   void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
     Descriptor fd(OpenRegular(path, O_WRONLY));
-    for (const Piece& piece : pieces) WriteTo(fd, path, piece.offset, piece.bytes);
+    uint64_t first = UINT64_MAX;
+    uint64_t end = 0;
+    uint64_t written = 0;
+    for (const Piece& piece : pieces) {
+      WriteTo(fd, path, piece.offset, piece.bytes);
+      first = std::min(first, piece.offset);
+      end = std::max(end, piece.offset + piece.bytes.size());
+      written += piece.bytes.size();
+    }
+    if (written >= kStartWriteBack) StartWriteBack(fd, first, end - first);
     fd.CloseWritten(path);
   }
 
@@ -329,6 +361,13 @@ class PosixFs : public Fs {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(ErrorText(errno), path);
       done += static_cast<size_t>(n);
+    }
+    if (bytes.size() >= kStartWriteBack) {
+      // The bytes end where the descriptor now stands, appended or not.
+      const off_t end = lseek(fd.Get(), 0, SEEK_CUR);
+      if (end >= static_cast<off_t>(bytes.size())) {
+        StartWriteBack(fd, static_cast<uint64_t>(end) - bytes.size(), bytes.size());
+      }
     }
     fd.CloseWritten(path);
   }

@@ -76,6 +76,33 @@ TEST(PosixFs, PositionalReadsAndWritesMatchTheMemoryFileSystem) {
   EXPECT_EQ(posix->Size(path), 6011u);
 }
 
+// Writes large enough to start their write-back at once (the journal's pieces, a batch of
+// records, the news) land exactly as small ones do: appended after what the file holds, at
+// their offsets, across a gap.
+TEST(PosixFs, LargeWritesLandWhereSmallOnesDo) {
+  test::TempDir dir;
+  const std::string path = dir / "vdnight.journal";
+  const auto posix = MakePosixFs();
+  MemoryFs memory;
+  const auto piece = [](size_t bytes, char first) {
+    std::string text;
+    for (size_t i = 0; i < bytes; ++i) text.push_back(static_cast<char>(first + i % 23));
+    return text;
+  };
+  const auto write = [&](Fs& fs, const std::string& name) {
+    fs.Write(name, piece(300, 'a'));
+    fs.Append(name, piece(1 << 20, 'b'));
+    fs.Append(name, piece(70000, 'c'));
+    fs.WriteAt(name, 5, piece(200000, 'd'));
+    fs.WriteAtEach(name, {{3 << 20, piece(40000, 'e')}, {100, piece(40000, 'f')}});
+    fs.Sync(name);
+  };
+  write(*posix, path);
+  write(memory, "vdnight.journal");
+  EXPECT_EQ(posix->Size(path), (3u << 20) + 40000u);
+  EXPECT_TRUE(posix->Read(path) == memory.Read("vdnight.journal"));
+}
+
 TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
   test::TempDir dir;
   const auto fs = MakePosixFs();
