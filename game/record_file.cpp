@@ -2,6 +2,7 @@
 #include "game/record_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/failure.h"
@@ -15,6 +16,20 @@ namespace {
 // over a file costs a few large writes, not one per record. A page: rewriting less than one
 // costs less than the call it saves.
 constexpr uint64_t kCoalesceGap = 4096;
+
+size_t WordsFor(size_t rows) { return (rows + 63) / 64; }
+
+// The first row from `row` (below `limit`) whose bit is `value`, else `limit`.
+size_t FindRow(const std::vector<uint64_t>& bits, size_t row, size_t limit, bool value) {
+  while (row < limit) {
+    uint64_t word = bits[row / 64];
+    if (!value) word = ~word;
+    word &= ~uint64_t{0} << (row % 64);
+    if (word != 0) return std::min(limit, (row & ~size_t{63}) + std::countr_zero(word));
+    row = (row | 63) + 1;
+  }
+  return limit;
+}
 
 }  // namespace
 
@@ -30,7 +45,7 @@ void RecordFile::Loaded() {
   rows_ = static_cast<size_t>((size_ + static_cast<uint64_t>(length_) - 1) /
                               static_cast<uint64_t>(length_));
   Grow(rows_);
-  written_.assign(rows_, false);
+  written_.assign(WordsFor(rows_), 0);
 }
 
 void RecordFile::BadRecordNumber() const {
@@ -42,9 +57,9 @@ size_t RecordFile::RowForWrite(long n) {
   if (row >= rows_) {
     Grow(row + 1);
     rows_ = row + 1;
-    written_.resize(rows_, false);
+    written_.resize(WordsFor(rows_), 0);
   }
-  written_[row] = true;
+  written_[row / 64] |= uint64_t{1} << (row % 64);
   size_ =
       std::max<uint64_t>(size_, static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_));
   return row;
@@ -75,18 +90,24 @@ void RecordFile::Write(long n, const std::string& record) {
 
 std::vector<std::pair<uint64_t, uint64_t>> RecordFile::ChangedRanges() const {
   std::vector<std::pair<uint64_t, uint64_t>> ranges;
-  const uint64_t originalSize = file_.originalSize;
   const uint64_t length = static_cast<uint64_t>(length_);
-  for (size_t i = 0; i < rows_; ++i) {
-    const uint64_t from = i * length;
-    const uint64_t to = std::min(from + length, size_);
-    if (from >= to) break;
-    // A record the run changed, or bytes past the file's original end.
-    if (!written_[i] && to <= originalSize) continue;
+  const size_t rows = std::min<size_t>(rows_, static_cast<size_t>((size_ + length - 1) / length));
+  // A record the run changed, or one with bytes past the file's original end: every row from
+  // `past` on, once the file has grown.
+  const uint64_t originalSize = file_.originalSize;
+  const size_t past = size_ > originalSize
+                          ? std::min<size_t>(rows, static_cast<size_t>(originalSize / length))
+                          : rows;
+  for (size_t first = FindRow(written_, 0, past, true); first < rows;) {
+    // Rows first .. end - 1 change.
+    size_t end = first < past ? FindRow(written_, first, past, false) : rows;
+    if (end == past) end = rows;
+    const uint64_t from = first * length;
     if (ranges.empty() || from - ranges.back().second > kCoalesceGap) {
       ranges.emplace_back(from, from);
     }
-    ranges.back().second = to;
+    ranges.back().second = std::min<uint64_t>(end * length, size_);
+    first = end < past ? FindRow(written_, end, past, true) : rows;
   }
   return ranges;
 }

@@ -71,7 +71,9 @@ class RecordFile {
  private:
   size_t rows_ = 0;
   uint64_t size_ = 0;
-  std::vector<bool> written_;
+  // Bit r % 64 of word r / 64: row r was written by the run. Whole words, so the commit skips
+  // 64 unchanged or changed rows at a time.
+  std::vector<uint64_t> written_;
 };
 
 }  // namespace vd

@@ -694,6 +694,63 @@ TEST(GameStore, TypedTablesGiveBackEveryRangeAsLoaded) {
   }
 }
 
+// The changed ranges are found 64 records at a time: runs that start, end or break at every
+// place within and across those words, a file whose last record is cut short and records
+// written past its end give exactly the records, and past the original end everything, with
+// gaps of up to a page between them filled in.
+TEST(GameStore, ChangedRangesAreTheWrittenRecordsWhereverTheyLie) {
+  struct Case {
+    const char* what;
+    uint64_t bytes;          // the file's length before the month
+    std::vector<long> rows;  // the records written, from 1
+  };
+  std::vector<long> scattered;
+  std::mt19937 rng(7);
+  for (long n = 1; n <= 3000; ++n) {
+    if (rng() % 40 == 0) scattered.push_back(n);
+  }
+  std::vector<long> wordEdges;
+  for (long n : {1L, 63L, 64L, 65L, 128L, 129L, 192L, 1000L, 1064L, 1065L, 2999L, 3000L}) {
+    wordEdges.push_back(n);
+  }
+  std::vector<long> longRun;
+  for (long n = 62; n <= 700; ++n) longRun.push_back(n);
+  const Case cases[] = {
+      {"nothing", 3000 * 20, {}},
+      {"word edges", 3000 * 20, wordEdges},
+      {"a run over many words", 3000 * 20, longRun},
+      {"scattered", 3000 * 20, scattered},
+      {"last record cut short, nothing written", 2999 * 20 + 7, {}},
+      {"last record cut short, written", 2999 * 20 + 7, {3000, 5}},
+      {"written past the end", 3000 * 20, {3001, 3100, 1}},
+      {"a file of less than a word", 30 * 20, {3, 30, 31}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFs fs;
+    fs.AddFile("Squadron.vda", std::string(c.bytes, '\1'));
+    GameStore store(fs, ".", nullptr);
+    store.Begin();
+    RecordTable<Squadron>& table = store.OpenTable<Squadron>("Squadron.vda");
+    Squadron changed;
+    changed.speed = 5;
+    for (long n : c.rows) table.Put(n, changed);
+    // Record by record, as a reader of this file would find them.
+    std::vector<std::pair<uint64_t, uint64_t>> expected;
+    const uint64_t size = table.Size();
+    for (uint64_t from = 0; from < size; from += 20) {
+      const uint64_t to = std::min<uint64_t>(from + 20, size);
+      const long n = static_cast<long>(from / 20 + 1);
+      if (to <= c.bytes && std::find(c.rows.begin(), c.rows.end(), n) == c.rows.end()) continue;
+      if (expected.empty() || from - expected.back().second > 4096) {
+        expected.emplace_back(from, from);
+      }
+      expected.back().second = to;
+    }
+    EXPECT_EQ(table.ChangedRanges(), expected);
+  }
+}
+
 TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
   class CountingFs : public MemoryFs {
    public:
