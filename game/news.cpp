@@ -12,7 +12,7 @@ namespace vd {
 void AddNews(Run& run, std::string_view text) { AddNews(run, {text}); }
 
 void AddNews(Run& run, std::initializer_list<std::string_view> parts) {
-  run.store.AppendText(kTodayFile, JoinedText(parts, "\r\n").View());
+  run.store.AppendText(kTodayFile, parts, "\r\n");
 }
 
 namespace {
@@ -29,6 +29,10 @@ int16_t StoredParty(float n) {
 }  // namespace
 
 void SendMessage(Run& run, float from, float to, std::string_view text) {
+  SendMessage(run, from, to, {text});
+}
+
+void SendMessage(Run& run, float from, float to, std::initializer_list<std::string_view> parts) {
   // Every slot below the lowest free one is taken, so the search can start there and still
   // find the slot a search from slot 1 would.
   for (long slot = run.lowestFreeMessage; static_cast<double>(slot) <= run.messageSlots; ++slot) {
@@ -37,7 +41,7 @@ void SendMessage(Run& run, float from, float to, std::string_view text) {
     run.lowestFreeMessage = slot;
     run.message.from = StoredParty(from);
     run.message.to = StoredParty(to);
-    StoreField(run.message.text, text);
+    StoreField(run.message.text, parts);
     WriteMessage(run, slot);
     if (run.message.to != 0) run.lowestFreeMessage = slot + 1;
     return;

@@ -139,11 +139,18 @@ std::string GameStore::ReadText(const std::string& name) {
   return file.bytes.Whole();
 }
 
-void GameStore::AppendText(const std::string& name, std::string_view bytes) {
-  StagedFile& file = StageText(name, true);
+void GameStore::AppendText(std::string_view name, std::initializer_list<std::string_view> parts,
+                           std::string_view tail) {
+  if (appending_ == nullptr || name != appendingName_) {
+    appendingName_.assign(name);
+    appending_ = nullptr;
+    appending_ = &StageText(appendingName_, true);
+  }
+  StagedFile& file = *appending_;
   if (!file.exists) file.bytes.Clear();
   file.exists = true;
-  file.bytes.Append(bytes);
+  for (const std::string_view part : parts) file.bytes.Append(part);
+  file.bytes.Append(tail);
 }
 
 void GameStore::WriteText(const std::string& name, const std::string& bytes) {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,7 +60,10 @@ class GameStore {
   std::string ReadText(const std::string& name);
   // AppendText creates a missing file; WriteText creates or empties it; both need the directory
   // ("Path not found").
-  void AppendText(const std::string& name, std::string_view bytes);
+  void AppendText(std::string_view name, std::string_view bytes) { AppendText(name, {bytes}); }
+  // The same for text made of parts, appended one after another, then `tail`.
+  void AppendText(std::string_view name, std::initializer_list<std::string_view> parts,
+                  std::string_view tail = {});
   void WriteText(const std::string& name, const std::string& bytes);
   // Deletes the file; "File not found" when it does not exist.
   void Delete(const std::string& name);
@@ -92,6 +97,10 @@ class GameStore {
   std::unordered_map<std::string, Name> names_;
   std::map<std::string, std::unique_ptr<StagedFile>> files_;
   std::map<std::string, std::unique_ptr<RecordFile>> recordFiles_;
+  // The file AppendText last staged, by the name it was given: the news grows a line at a time,
+  // and a name once staged stands for the same file all run.
+  StagedFile* appending_ = nullptr;
+  std::string appendingName_;
 };
 
 template <class R>

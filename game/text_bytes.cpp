@@ -19,6 +19,11 @@ void TextBytes::Assign(std::string bytes) {
 
 void TextBytes::Append(std::string_view bytes) {
   size_ += bytes.size();
+  // Most appends are a line's part, with room in the last piece.
+  if (!pieces_.empty() && pieces_.back().size() + bytes.size() <= kPiece) {
+    pieces_.back().append(bytes);
+    return;
+  }
   while (!bytes.empty()) {
     if (pieces_.empty() || pieces_.back().size() >= kPiece) {
       pieces_.emplace_back();

@@ -53,6 +53,10 @@ void StreamConsole::PutText(std::string_view text) {
     return;
   }
   pending_.append(text);
+  HandOnFullPiece();
+}
+
+void StreamConsole::HandOnFullPiece() {
   if (pending_.size() >= kPiece) {
     Note(std::fwrite(pending_.data(), 1, pending_.size(), stream_) == pending_.size());
     pending_.clear();
@@ -65,6 +69,16 @@ void StreamConsole::PutLineEnd() {
   } else {
     PutText("\n");
   }
+}
+
+void StreamConsole::PutLine(std::initializer_list<std::string_view> parts) {
+  if (terminal_) {
+    Console::PutLine(parts);
+    return;
+  }
+  for (const std::string_view part : parts) pending_.append(part);
+  pending_.push_back('\n');
+  HandOnFullPiece();
 }
 
 void StreamConsole::Clear() {

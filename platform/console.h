@@ -52,10 +52,14 @@ class StreamConsole : public Console {
  protected:
   void PutText(std::string_view text) override;
   void PutLineEnd() override;
+  void PutLine(std::initializer_list<std::string_view> parts) override;
   void PlaceCursor(int row, int column) override;
 
  private:
   static constexpr size_t kPiece = 64 * 1024;
+
+  // Hands the gathered piece to the stream once it has grown to kPiece.
+  void HandOnFullPiece();
 
   // Keeps the first failure's error number: `ok` is false when the call just made failed.
   void Note(bool ok);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ class Sink {
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
+  // The parts one after another, then the line end: a line made of pieces without joining them
+  // first (a busy month prints a million).
+  void WriteLine(std::initializer_list<std::string_view> parts);
   // Writes blanks until the next byte stands in `column`; a line end first when already past it.
   void TabTo(int column);
   int Column() const { return column_; }
@@ -20,6 +24,8 @@ class Sink {
  protected:
   virtual void PutText(std::string_view text) = 0;
   virtual void PutLineEnd() = 0;
+  // The parts, then a line end: by default through PutText and PutLineEnd.
+  virtual void PutLine(std::initializer_list<std::string_view> parts);
   void SetColumn(int column) { column_ = column; }
 
  private:

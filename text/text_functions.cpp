@@ -53,19 +53,6 @@ std::string Repeat(long k, std::string_view t) {
   return std::string(static_cast<size_t>(k), t[0]);
 }
 
-JoinedText::JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail) {
-  for (const std::string_view part : parts) size_ += part.size();
-  size_ += tail.size();
-  char* out = &inPlace_[0];
-  if (size_ > inPlace_.size()) {
-    longer_.resize(size_);
-    out = longer_.data();
-  }
-  data_ = out;
-  for (const std::string_view part : parts) out = std::copy(part.begin(), part.end(), out);
-  std::copy(tail.begin(), tail.end(), out);
-}
-
 std::string CharOf(long code) {
   if (code < 0 || code > 255) Illegal("CharOf");
   return std::string(1, static_cast<char>(code));

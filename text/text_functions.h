@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -21,28 +22,23 @@ int CharCode(std::string_view t);
 long Length(std::string_view t);
 long Find(long s, std::string_view t, std::string_view p);
 
-// The parts one after another, then `tail`, made in one piece and held in place when it fits
-// (a battle's lines do): the lines of a busy month are many, and none takes a heap allocation.
-class JoinedText {
- public:
-  explicit JoinedText(std::initializer_list<std::string_view> parts, std::string_view tail = {});
-  JoinedText(const JoinedText&) = delete;
-  JoinedText& operator=(const JoinedText&) = delete;
-
-  std::string_view View() const { return {data_, size_}; }
-
- private:
-  std::array<char, 256> inPlace_;
-  std::string longer_;
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-};
-
 // Fixed-width text fields of records: always N bytes, blank-padded.
 template <size_t N>
 void StoreField(std::array<char, N>& field, std::string_view text) {
   const size_t n = text.size() < N ? text.size() : N;
   for (size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : ' ';
+}
+
+// The same for a text made of parts, one after another.
+template <size_t N>
+void StoreField(std::array<char, N>& field, std::initializer_list<std::string_view> parts) {
+  size_t at = 0;
+  for (const std::string_view part : parts) {
+    const size_t n = part.size() < N - at ? part.size() : N - at;
+    std::copy_n(part.data(), n, field.data() + at);
+    at += n;
+  }
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(at), field.end(), ' ');
 }
 
 template <size_t N>

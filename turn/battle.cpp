@@ -9,7 +9,6 @@
 #include "game/news.h"
 #include "game/safe_text.h"
 #include "text/number_text.h"
-#include "text/text_functions.h"
 #include "turn/battle_rounds.h"
 #include "turn/combat.h"
 #include "turn/combat_steps.h"
@@ -44,13 +43,13 @@ void GatherDamage(Run& run, const std::array<float, 7>& ships, const std::array<
 
 void Repel(Run& run, std::string_view s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, JoinedText({" You were defeated at system #", s}).View());
+  SendMessage(run, 0, attacker, {" You were defeated at system #", s});
   ReadEmpire(run, attacker);
   const EmpireNameText name(run);
   const std::string_view n = name.View();
   AddNews(run, {" @X0C", n, " was defeated at system #", s});
   SetColour(run, 5);
-  run.console.WriteLine(JoinedText({" ", n, " was defeated at system #", s}).View());
+  run.console.WriteLine({" ", n, " was defeated at system #", s});
 }
 
 // Removes an installation; its former owner, when an empire, has one fewer of that kind.
@@ -62,14 +61,14 @@ void ClearInstallation(int16_t& flag, int16_t& count, bool formerIsEmpire) {
 
 void Capture(Run& run, std::string_view s) {
   const int16_t attacker = run.arrival.owner;
-  SendMessage(run, 0, attacker, JoinedText({" You captured system #", s}).View());
+  SendMessage(run, 0, attacker, {" You captured system #", s});
   ReadEmpire(run, attacker);
   {
     const EmpireNameText name(run);
     const std::string_view n = name.View();
     AddNews(run, {"@X0A System #", s, " was captured by ", n, "@X0B"});
     SetColour(run, 4);
-    run.console.WriteLine(JoinedText({" System #", s, " was captured by ", n}).View());
+    run.console.WriteLine({" System #", s, " was captured by ", n});
   }
 
   Planet& planet = run.planet;
@@ -97,39 +96,43 @@ void Capture(Run& run, std::string_view s) {
     WriteEmpire(run, formerOwner);
     ReadEmpire(run, attacker);
     const EmpireNameText name(run);
-    SendMessage(run, 0, formerOwner,
-                JoinedText({" System #", s, " was taken by ", name.View()}).View());
+    SendMessage(run, 0, formerOwner, {" System #", s, " was taken by ", name.View()});
   }
 }
 
-// The rounds in whole numbers with the run's own generator, when the sides and tables allow it
-// (turn/battle_rounds.h): the winner, or kUndecided when they do not. The draws are those of
-// the arrival's own stream, so a battle `ahead` fought with the same sides ended alike.
-float FightWholeRounds(Run& run, BattlesAhead* ahead) {
-  if (!run.battleSeed) return kUndecided;
-  combat::BattleTables own;
-  const combat::BattleTables* tables = ahead != nullptr ? ahead->Tables() : nullptr;
-  if (tables == nullptr) {
-    if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, own)) {
-      return kUndecided;
-    }
-    tables = &own;
-  }
+// The whole-number rounds with these tables: the winner, or kUndecided when the sides do not
+// fit them. The draws are those of the arrival's own stream, so a battle `ahead` fought with
+// the same sides ended alike.
+float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhead* ahead) {
   combat::WholeSide attacker;
   combat::WholeSide defender;
-  if (!combat::WholeSideFits(run.attackerShips, tables->attack, attacker) ||
-      !combat::WholeSideFits(run.defenderShips, tables->defence, defender)) {
+  if (!combat::WholeSideFits(run.attackerShips, tables.attack, attacker) ||
+      !combat::WholeSideFits(run.defenderShips, tables.defence, defender)) {
     return kUndecided;
   }
   const combat::Victor victor =
-      ahead != nullptr && ahead->Tables() != nullptr
+      ahead != nullptr
           ? ahead->Ending(run.arrival.slot, attacker, defender)
-          : FightOnSlotStream(*run.battleSeed, run.arrival.slot, *tables, attacker, defender);
+          : FightOnSlotStream(*run.battleSeed, run.arrival.slot, tables, attacker, defender);
   for (int c = 1; c <= 6; ++c) {
     run.attackerShips[c] = static_cast<float>(attacker[c]);
     run.defenderShips[c] = static_cast<float>(defender[c]);
   }
   return victor == combat::Victor::kDefender ? run.planet.owner : run.arrival.owner;
+}
+
+// The rounds in whole numbers with the run's own generator, when the sides and tables allow it
+// (turn/battle_rounds.h): the winner, or kUndecided when they do not.
+float FightWholeRounds(Run& run, BattlesAhead* ahead) {
+  if (!run.battleSeed) return kUndecided;
+  if (ahead != nullptr && ahead->Tables() != nullptr) {
+    return FightWholeRounds(run, *ahead->Tables(), ahead);
+  }
+  combat::BattleTables own;
+  if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, own)) {
+    return kUndecided;
+  }
+  return FightWholeRounds(run, own, nullptr);
 }
 
 }  // namespace

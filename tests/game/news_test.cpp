@@ -48,6 +48,21 @@ TEST(SendMessage, TextIsCutOrPaddedToEightyBytes) {
   EXPECT_EQ(file.substr(168, 84), Stored(2, 1, std::string(80, ' ')).Encode());
 }
 
+// A text of parts is stored as the parts joined: cut at 80 bytes within a part, padded after.
+TEST(SendMessage, TextOfPartsIsCutOrPaddedAsTheJoinedText) {
+  test::GameFixture game;
+  vd::Run& run = game.Start(1, 1);
+  const std::string fifty(50, 'x');
+  SendMessage(run, 0, 1, {fifty, "", std::string(50, 'y'), "z"});
+  SendMessage(run, 0, 1, {" You captured system #", " 17"});
+  AddNews(run, {" @X0C", "name", " was defeated"});
+  const std::string file = game.Committed("Message.Vda");
+  ASSERT_EQ(file.size(), 2u * 84);
+  EXPECT_EQ(file.substr(0, 84), Stored(0, 1, fifty + std::string(30, 'y')).Encode());
+  EXPECT_EQ(file.substr(84, 84), Stored(0, 1, " You captured system # 17").Encode());
+  EXPECT_EQ(game.Committed("Today.Vda"), " @X0Cname was defeated\r\n");
+}
+
 // Sender and recipient are stored into 16-bit fields as the game rounds: nearest, halves to
 // even, and "Overflow" for what the field cannot hold.
 TEST(SendMessage, StoresSenderAndRecipientRoundedOrFails) {

@@ -89,6 +89,26 @@ TEST(GameStore, TextFilesFollowTheOpenRules) {
   EXPECT_EQ(fs.Files().at("bull.txt"), "two");
 }
 
+// Appends go to the file their name names whatever came between: another file's appends, a
+// delete, a failed append.
+TEST(GameStore, AppendedTextFollowsItsNameThroughOtherFilesAndADelete) {
+  MemoryFs fs;
+  fs.AddFile("Yesterdy.Vda", "old\r\n");
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  store.AppendText("Today.Vda", {"a", "b"}, "\r\n");
+  EXPECT_EQ(FailureText([&] { store.AppendText("nodir/x.txt", "x"); }), "Path not found");
+  EXPECT_EQ(FailureText([&] { store.AppendText("nodir/x.txt", "x"); }), "Path not found");
+  store.AppendText("Yesterdy.Vda", "y\r\n");
+  store.AppendText("Today.Vda", {"c"});
+  store.Delete("Yesterdy.Vda");
+  store.AppendText("Yesterdy.Vda", {"new", ""}, "\r\n");
+  store.AppendText("Today.Vda", "\r\n");
+  store.Commit();
+  EXPECT_EQ(fs.Files().at("Today.Vda"), "ab\r\nc\r\n");
+  EXPECT_EQ(fs.Files().at("Yesterdy.Vda"), "new\r\n");
+}
+
 TEST(GameStore, NothingReachesTheDiskBeforeCommit) {
   MemoryFs fs;
   fs.AddFile("Today.Vda", "old\r\n");

@@ -62,6 +62,25 @@ TEST(StreamConsole, PlainOutputArrivesWholeAndInOrderAroundFlush) {
   EXPECT_TRUE(test::ReadFile(dir / "out") == expected);
 }
 
+// A line of parts is the joined line on every console; TabTo pads any width.
+TEST(Console, LineOfPartsIsTheJoinedLine) {
+  const auto parts = [](Console& console) {
+    console.SetColour(4);
+    console.TabTo(5);
+    console.WriteLine({" System #", " 17", "", " was captured by ", "Name"});
+    console.TabTo(70);
+    console.Write("|");
+    console.WriteLine({});
+  };
+  const std::string text = "     System # 17 was captured by Name\n" + std::string(69, ' ') + "|\n";
+  EXPECT_EQ(Through(false, parts), text);
+  EXPECT_EQ(Through(true, parts), "\x1b[22;31m" + text);
+  RecordingConsole recording;
+  parts(recording);
+  EXPECT_EQ(recording.Text(), text);
+  EXPECT_EQ(recording.Column(), 1);
+}
+
 TEST(StreamConsole, TerminalGetsAnsiColoursCursorAndBell) {
   EXPECT_EQ(Through(true, Sample),
             "\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n");

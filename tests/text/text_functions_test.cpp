@@ -121,19 +121,5 @@ TEST(TextField, StoringPadsWithBlanksOrCuts) {
   EXPECT_NE(FieldText(empire), forty);
 }
 
-// Lines are joined in place up to 256 bytes and on the heap beyond; both hold every byte.
-TEST(TextFunctions, JoinedKeepsEveryPartInOrder) {
-  for (const size_t length : {0u, 1u, 127u, 255u, 256u, 257u, 1000u}) {
-    std::string first(length / 2, 'a');
-    std::string second(length - length / 2, '\0');
-    if (!second.empty()) second.back() = 'z';
-    for (const std::string_view tail : {std::string_view(), std::string_view("\r\n")}) {
-      const std::string expected = first + second + std::string(tail);
-      const JoinedText joined({first, "", second}, tail);
-      EXPECT_EQ(joined.View(), expected) << length;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace vd
