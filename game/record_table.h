@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/record_file.h"
+#include "platform/large_memory.h"
 
 namespace vd {
 
@@ -61,7 +62,7 @@ class RecordTable : public RecordFile {
   }
 
  private:
-  std::vector<R> rows_;
+  std::vector<R, LargeAllocator<R>> rows_;
 };
 
 }  // namespace vd

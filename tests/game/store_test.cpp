@@ -692,10 +692,12 @@ TEST(GameStore, WritingBackWhatARecordHoldsChangesOnlyARecordCutShort) {
 }
 
 // Typed tables load and encode whole runs of records at once and cut records one by one: any
-// range of the file comes back as the bytes it was loaded from, across pieces of the load.
+// range of the file comes back as the bytes it was loaded from, across pieces of the load; a
+// write far past the end (the table moves to a larger block) keeps every record.
 TEST(GameStore, TypedTablesGiveBackEveryRangeAsLoaded) {
   std::mt19937 rng(4);
-  std::string bytes(Squadron::kLength * 60000 + 7, '\0');  // more than one piece
+  // More than two pieces, and a table of several megabytes.
+  std::string bytes(Squadron::kLength * 150000 + 7, '\0');
   for (char& b : bytes) b = static_cast<char>(rng());
   MemoryFs fs;
   fs.AddFile("Squadron.vda", bytes);
@@ -712,6 +714,16 @@ TEST(GameStore, TypedTablesGiveBackEveryRangeAsLoaded) {
     squadrons.Encode(from, to, got);
     ASSERT_TRUE(got == bytes.substr(from, to - from)) << from << ".." << to;
   }
+  RecordTable<Squadron>& table = store.OpenTable<Squadron>("Squadron.vda");
+  Squadron last;
+  last.owner = 7;
+  last.ships[6] = -3;
+  table.Put(400000, last);
+  std::string expected = bytes;
+  expected.resize(Squadron::kLength * 399999, '\0');
+  expected += last.Encode();
+  table.Encode(0, table.Size(), got);
+  EXPECT_TRUE(got == expected);
 }
 
 // The changed ranges are found 64 records at a time: runs that start, end or break at every
