@@ -59,7 +59,7 @@ size_t RecordFile::RowForWrite(long n) {
     rows_ = row + 1;
     written_.resize(WordsFor(rows_), 0);
   }
-  written_[row / 64] |= uint64_t{1} << (row % 64);
+  MarkWritten(row);
   size_ =
       std::max<uint64_t>(size_, static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_));
   return row;
@@ -70,10 +70,6 @@ std::string RecordFile::Read(long n) const {
   std::string record(static_cast<size_t>(length_), '\0');
   if (row < rows_) EncodeRow(row, record.data());
   return record;
-}
-
-bool RecordFile::HoldsWhole(size_t row) const {
-  return row < rows_ && static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_) <= size_;
 }
 
 void RecordFile::Write(long n, const std::string& record) {

@@ -58,7 +58,12 @@ class RecordFile {
   }
   size_t RowForWrite(long n);
   // Row `row` is within the file and all of its record's bytes are (none cut off at the end).
-  bool HoldsWhole(size_t row) const;
+  // Inline, as Row: a month's walk writes a million records.
+  bool HoldsWhole(size_t row) const {
+    return row < rows_ && static_cast<uint64_t>(row + 1) * static_cast<uint64_t>(length_) <= size_;
+  }
+  // RowForWrite for a row HoldsWhole: only marked written, as nothing needs to grow.
+  void MarkWritten(size_t row) { written_[row / 64] |= uint64_t{1} << (row % 64); }
   size_t Rows() const { return rows_; }
 
   [[noreturn]] void BadRecordNumber() const;

@@ -33,8 +33,13 @@ class RecordTable : public RecordFile {
   }
   void Put(long n, const R& record) {
     const size_t row = Row(n);
-    // Writing back what a whole record holds changes nothing: the commit leaves it alone.
-    if (HoldsWhole(row) && rows_[row].SameBytes(record)) return;
+    if (HoldsWhole(row)) {
+      // Writing back what a whole record holds changes nothing: the commit leaves it alone.
+      if (rows_[row].SameBytes(record)) return;
+      MarkWritten(row);
+      rows_[row] = record;
+      return;
+    }
     rows_[RowForWrite(n)] = record;
   }
 

@@ -33,12 +33,15 @@ void MoveSquadrons(Run& run, int workers) {
   const double slots = run.squadronSlots;
   PlaceWalk walkSlot(run.place, "MoveSquadrons", "slot");
   BattlesAhead ahead(run, workers);
+  long last = 0;
   for (long slot = 1; static_cast<double>(slot) <= slots; ++slot) {
     walkSlot.At(slot);
     ahead.Prepare(slot);
     PrefetchArrivals(run, slot, slots);
+    last = slot;
+    // A free slot is not copied into the working record: nothing reads it there.
+    if (run.squadrons.Get(slot).owner <= 0) continue;
     ReadSquadron(run, slot);
-    if (run.squadron.owner <= 0) continue;
     run.squadron.distance = static_cast<int16_t>(run.squadron.distance - run.squadron.speed);
     if (run.squadron.distance <= 0) {
       run.arrival.slot = slot;
@@ -49,6 +52,9 @@ void MoveSquadrons(Run& run, int workers) {
     // After an arrival the working record is the cleared one, so the slot stays free.
     WriteSquadron(run, slot);
   }
+  // The working record as reading every slot leaves it: the last slot's, whether free, moved
+  // or cleared.
+  if (last > 0) ReadSquadron(run, last);
 }
 
 void ArriveSquadron(Run& run, BattlesAhead* ahead) {

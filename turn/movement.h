@@ -15,8 +15,10 @@ void MoveSquadrons(Run& run);
 void MoveSquadrons(Run& run, int workers);
 
 // A squadron in flight whose distance runs out this month: the walk lands it or fights.
+// Both tests are made, without a branch between them: in a real game the slots in flight lie
+// scattered, so a branch on the first would be mispredicted half the time.
 inline bool ArrivesThisMonth(const Squadron& q) {
-  return q.owner > 0 && static_cast<int16_t>(q.distance - q.speed) <= 0;
+  return (q.owner > 0) & (static_cast<int16_t>(q.distance - q.speed) <= 0);
 }
 
 // The arrival described by run.arrival: a battle at a system its empire does not own, the

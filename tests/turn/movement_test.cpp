@@ -39,6 +39,29 @@ TEST(MoveSquadrons, SkipsFreeSlotsAndMovesTheOthers) {
   EXPECT_EQ(game.console.Log(), "{colour 13}Moving Squadrons\n");
 }
 
+// The walk leaves the last slot's record as the working one, whether that slot is free, moving
+// or arriving (and so cleared), as if it had read every slot.
+TEST(MoveSquadrons, LeavesTheLastSlotAsTheWorkingRecord) {
+  const struct {
+    Squadron last;
+    Squadron after;
+  } cases[] = {
+      {Flight(-1, 9, 1, 3, {0, 4}), Flight(-1, 9, 1, 3, {0, 4})},
+      {Flight(1, 9, 1, 3, {0, 4}), Flight(1, 6, 1, 3, {0, 4})},
+      {Flight(1, 2, 1, 3, {0, 4}), Squadron{}},
+  };
+  for (const auto& c : cases) {
+    TurnFixture game;
+    game.Start(1, 1);
+    game.Put(1, MakeEmpire("Ann", "Alpha"));
+    game.Put(1, MakePlanet(1, 10));
+    game.Put(1, Flight(1, 9, 1, 3, {0, 5}));
+    game.Put(30, c.last);
+    MoveSquadrons(*game.run);
+    EXPECT_EQ(game.run->squadron.Encode(), c.after.Encode());
+  }
+}
+
 TEST(MoveSquadrons, ArrivesWhenTheDistanceLeftIsZeroOrLess) {
   const struct {
     int16_t distance, speed;
