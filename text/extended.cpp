@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "text/wide_number.h"
 
 namespace vd {
 
@@ -117,27 +118,6 @@ std::optional<Extended> FarApartSum(const Extended& a, const Extended& b) {
   return larger;
 }
 
-// A 128-bit whole number, for the square root.
-struct Wide {
-  uint64_t high = 0;
-  uint64_t low = 0;
-  friend auto operator<=>(const Wide&, const Wide&) = default;
-};
-
-Wide Square(uint64_t a) {
-  const uint64_t aLow = a & 0xFFFFFFFF;
-  const uint64_t aHigh = a >> 32;
-  const uint64_t lowLow = aLow * aLow;
-  const uint64_t cross = aLow * aHigh;
-  const uint64_t middle = (lowLow >> 32) + ((cross & 0xFFFFFFFF) << 1);
-  return {aHigh * aHigh + ((cross >> 32) << 1) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFF)};
-}
-
-Wide Minus(const Wide& a, const Wide& b) {
-  return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
-}
-
 double Approximately(const Wide& a) {
   return std::ldexp(static_cast<double>(a.high), 64) + static_cast<double>(a.low);
 }
@@ -160,6 +140,154 @@ uint64_t RoundedRoot(const Wide& x) {
   // Round up when x lies above (root + 1/2)^2 = root^2 + root + 1/4, that is past root^2 + root.
   const Wide rest = Minus(x, Square(root));
   return rest > Wide{0, root} ? root + 1 : root;
+}
+
+// The exact arithmetic of finite operands, done here in whole numbers: the month's millions of
+// operations are all of that kind and the library's general form costs many times more. A
+// division by zero, an unnormal operand or a result whose exponent comes anywhere near the ends
+// of the range is left to the library (the Ordinary functions return false), which decides it
+// as it always has.
+constexpr int kOrdinaryExponent = 16000;
+
+// A result in the x87 layout, or none. Small enough to come back in registers, where an optional
+// Extended, or an Extended through a reference, goes through memory at a cost comparable to the
+// arithmetic itself.
+struct Outcome {
+  uint64_t significand = 0;
+  uint16_t signExponent = 0;
+  bool handled = false;
+};
+constexpr Outcome kUnhandled{};
+Outcome Handled(const Extended& x) { return {x.Significand(), x.SignExponent(), true}; }
+Extended Value(const Outcome& outcome) {
+  return Extended::FromBits(outcome.signExponent, outcome.significand);
+}
+
+// A finite non-zero value with its leading bit where it belongs.
+bool IsOrdinary(const Extended& x) {
+  const uint16_t exponent = ExponentOf(x);
+  return exponent != 0 && exponent != kMaxExponent && (x.Significand() & kLeadingBit) != 0;
+}
+
+int UnbiasedExponentOf(const Extended& x) { return ExponentOf(x) - kBias; }
+
+// (high + low / 2^64) x 2^(exponent - 63), high's top bit set, rounded to nearest even.
+Outcome Rounded(bool negative, int exponent, uint64_t high, uint64_t low) {
+  if (low > kLeadingBit || (low == kLeadingBit && (high & 1) != 0)) {
+    if (++high == 0) {
+      high = kLeadingBit;
+      ++exponent;
+    }
+  }
+  if (exponent > kOrdinaryExponent || exponent < -kOrdinaryExponent) return kUnhandled;
+  return {high, static_cast<uint16_t>((negative ? kSignBit : 0) | (exponent + kBias)), true};
+}
+
+// A signed zero; the sign as the x87 gives it for the product or quotient of these two.
+Extended ZeroOfSigns(const Extended& a, const Extended& b) {
+  return Extended::FromBits(NegativeOf(a) != NegativeOf(b) ? kSignBit : 0, 0);
+}
+
+Outcome OrdinaryProduct(const Extended& a, const Extended& b) {
+  if ((IsZero(a) && (IsZero(b) || IsOrdinary(b))) || (IsZero(b) && IsOrdinary(a))) {
+    return Handled(ZeroOfSigns(a, b));
+  }
+  if (!IsOrdinary(a) || !IsOrdinary(b)) return kUnhandled;
+  const bool negative = NegativeOf(a) != NegativeOf(b);
+  const int exponent = UnbiasedExponentOf(a) + UnbiasedExponentOf(b);
+  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+  const Wide p = Multiply(a.Significand(), b.Significand());
+  if ((p.high & kLeadingBit) != 0) return Rounded(negative, exponent + 1, p.high, p.low);
+  return Rounded(negative, exponent, (p.high << 1) | (p.low >> 63), p.low << 1);
+}
+
+Outcome OrdinaryQuotient(const Extended& a, const Extended& b) {
+  if (IsZero(a) && IsOrdinary(b)) {
+    return Handled(ZeroOfSigns(a, b));
+  }
+  if (!IsOrdinary(a) || !IsOrdinary(b)) return kUnhandled;
+  const bool negative = NegativeOf(a) != NegativeOf(b);
+  const uint64_t x = a.Significand();
+  const uint64_t y = b.Significand();
+  // x / y lies in (1/2, 2): scaled by 2^63 or 2^64 the whole quotient has its top bit set.
+  int exponent = UnbiasedExponentOf(a) - UnbiasedExponentOf(b);
+  Wide scaled{x >> 1, x << 63};
+  if (x < y) {
+    scaled = {x, 0};
+    --exponent;
+  }
+  uint64_t remainder = 0;
+  uint64_t whole = Divide(scaled, y, remainder);
+  // Against half the divisor: above rounds up, exactly half only to an even quotient.
+  const uint64_t belowHalf = y - remainder;
+  if (remainder > belowHalf || (remainder == belowHalf && (whole & 1) != 0)) {
+    if (++whole == 0) {
+      whole = kLeadingBit;
+      ++exponent;
+    }
+  }
+  return Rounded(negative, exponent, whole, 0);
+}
+
+// Exponents at most 64 apart (FarApartSum takes the others): both significands fit one
+// 128-bit window, so the exact sum or difference is there to round.
+Outcome OrdinarySum(const Extended& a, const Extended& b) {
+  // A zero changes nothing; two zeros sum to -0 only when both are -0.
+  if (IsZero(b) && (IsZero(a) || IsOrdinary(a))) {
+    return Handled(IsZero(a) ? Extended::FromBits(NegativeOf(a) && NegativeOf(b) ? kSignBit : 0, 0)
+                             : a);
+  }
+  if (IsZero(a) && IsOrdinary(b)) return Handled(b);
+  if (!IsOrdinary(a) || !IsOrdinary(b)) return kUnhandled;
+  const bool aLarger = ExponentOf(a) > ExponentOf(b) ||
+                       (ExponentOf(a) == ExponentOf(b) && a.Significand() >= b.Significand());
+  const Extended& larger = aLarger ? a : b;
+  const Extended& smaller = aLarger ? b : a;
+  const int apart = ExponentOf(larger) - ExponentOf(smaller);
+  if (apart > 64) return kUnhandled;
+  // larger = (high, 0) and smaller = (sHigh, sLow) in units of 2^(exponent - 127).
+  const uint64_t high = larger.Significand();
+  const uint64_t s = smaller.Significand();
+  const uint64_t sHigh = apart == 64 ? 0 : s >> apart;
+  const uint64_t sLow = apart == 0 ? 0 : s << (64 - apart);
+  const int exponent = UnbiasedExponentOf(larger);
+  const bool negative = NegativeOf(larger);
+  if (NegativeOf(a) == NegativeOf(b)) {
+    const uint64_t sumHigh = high + sHigh;
+    if (sumHigh >= high) return Rounded(negative, exponent, sumHigh, sLow);
+    // A carry: one place right, the bit shifted out kept as a sticky bit.
+    return Rounded(negative, exponent + 1, kLeadingBit | (sumHigh >> 1),
+                   (sumHigh << 63) | (sLow >> 1) | (sLow & 1));
+  }
+  // larger - smaller, never below zero; an exact zero is +0.
+  const uint64_t differenceLow = 0 - sLow;
+  const uint64_t differenceHigh = high - sHigh - (sLow != 0 ? 1 : 0);
+  if (differenceHigh == 0 && differenceLow == 0) return Handled(Extended());
+  if (differenceHigh == 0) {
+    const int shift = std::countl_zero(differenceLow);
+    return Rounded(negative, exponent - 64 - shift, differenceLow << shift, 0);
+  }
+  const int shift = std::countl_zero(differenceHigh);
+  if (shift == 0) return Rounded(negative, exponent, differenceHigh, differenceLow);
+  return Rounded(negative, exponent - shift,
+                 (differenceHigh << shift) | (differenceLow >> (64 - shift)),
+                 differenceLow << shift);
+}
+
+// floor of a finite non-zero value: the fraction's bits cleared, and a negative value with a
+// fraction one further from zero.
+Outcome OrdinaryFloor(const Extended& x) {
+  if (!IsOrdinary(x)) return kUnhandled;
+  const int exponent = UnbiasedExponentOf(x);
+  const bool negative = NegativeOf(x);
+  if (exponent >= 63) return Handled(x);
+  if (exponent < 0) return Handled(negative ? Extended(-1) : Extended());
+  const uint64_t fraction = (kLeadingBit >> exponent) - 1;
+  const uint64_t whole = x.Significand() & ~fraction;
+  if (!negative || whole == x.Significand()) return {whole, x.SignExponent(), true};
+  const uint64_t further = whole + (fraction + 1);
+  if (further == 0) return {kLeadingBit, static_cast<uint16_t>(x.SignExponent() + 1), true};
+  return {further, x.SignExponent(), true};
 }
 
 template <typename Operation>
@@ -297,7 +425,8 @@ bool Extended::IsNan() const {
 }
 
 Extended operator+(const Extended& a, const Extended& b) {
-  if (const std::optional<Extended> sum = FarApartSum(a, b)) return *sum;
+  if (const Outcome sum = OrdinarySum(a, b); sum.handled) return Value(sum);
+  if (const std::optional<Extended> farApart = FarApartSum(a, b)) return *farApart;
   return Arithmetic(a, b, [](const Number& x, const Number& y) { return x + y; });
 }
 
@@ -308,10 +437,12 @@ Extended operator-(const Extended& a, const Extended& b) {
 }
 
 Extended operator*(const Extended& a, const Extended& b) {
+  if (const Outcome product = OrdinaryProduct(a, b); product.handled) return Value(product);
   return Arithmetic(a, b, [](const Number& x, const Number& y) { return x * y; });
 }
 
 Extended operator/(const Extended& a, const Extended& b) {
+  if (const Outcome quotient = OrdinaryQuotient(a, b); quotient.handled) return Value(quotient);
   return Arithmetic(a, b, [](const Number& x, const Number& y) { return x / y; });
 }
 
@@ -353,6 +484,7 @@ Extended Sqrt(const Extended& x) {
 Extended Floor(const Extended& x) {
   if (x.IsNan()) return Quiet(x);
   if (IsZero(x) || IsInfinity(x)) return x;
+  if (const Outcome floor = OrdinaryFloor(x); floor.handled) return Value(floor);
   return FromNumber(boost::multiprecision::floor(ToNumber(x)));
 }
 
