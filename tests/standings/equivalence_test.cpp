@@ -137,7 +137,7 @@ TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
     vd::Run& l = literal.Start();
     LiteralEliminateEmpires(l);
     LiteralUpdateEmpireStats(l);
-    CalculateScores(l);
+    LiteralCalculateScores(l);
     Bulletins(l, true);
 
     ASSERT_EQ(f.conqueror, l.conqueror);
@@ -146,6 +146,34 @@ TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
     ASSERT_EQ(fast.Files(), literal.Files());
   }
   EXPECT_GT(conquered, 20);
+}
+
+// Populations on and beside every rounding edge of the population term (exact halves of a
+// tenth, both signs, the ends of the field), ship counts at their extremes, and totals past
+// 2^24 where the singles round.
+TEST(StandingsEquivalence, WholeNumberScoresEqualTheExtendedSteps) {
+  std::mt19937 random(9);
+  constexpr long kEmpires = 6000;
+  GameRun fast(kEmpires, 0);
+  GameRun literal(kEmpires, 0);
+  const int32_t edges[] = {0, 5, -5, 15, -15, 167772165, -167772165, 2147483647, -2147483647 - 1};
+  for (long e = 1; e <= kEmpires; ++e) {
+    Empire x = MakeEmpire(e % 97 == 0 ? "EMPTY" : "Ann", "N");
+    const int32_t base = edges[random() % 9] + static_cast<int32_t>(random() % 7) - 3;
+    x.population = e % 3 == 0 ? static_cast<int32_t>(random()) : base;
+    for (size_t i = 1; i <= 6; ++i) {
+      x.ships[i] =
+          random() % 4 == 0 ? static_cast<int16_t>(random()) : static_cast<int16_t>(random() % 50);
+    }
+    x.systemCount =
+        random() % 4 == 0 ? static_cast<int16_t>(random()) : static_cast<int16_t>(random() % 50);
+    fast.Put(e, x);
+    literal.Put(e, x);
+  }
+  CalculateScores(fast.Start());
+  LiteralCalculateScores(literal.Start());
+  ASSERT_EQ(fast.Files(), literal.Files());
+  EXPECT_EQ(fast.console.Text(), literal.console.Text());
 }
 
 TEST(StandingsEquivalence, TopTenEqualsTheFullSortOnTiedAndHugeScores) {

@@ -85,6 +85,30 @@ void LiteralUpdateEmpireStats(Run& run) {
   }
 }
 
+void LiteralCalculateScores(Run& run) {
+  Progress(run, 9, "CalculateScores", "Calculating Score's");
+  for (long e = 1; e <= run.config.numEmpires; ++e) {
+    At(run, "CalculateScores", "empire", e);
+    ReadEmpire(run, e);
+    if (FieldText(run.empire.playerName).substr(0, 7) == "EMPTY  ") continue;
+    const Empire& x = run.empire;
+    const auto p = static_cast<float>(
+        Floor(Extended(x.population) / static_cast<Extended>(10.0) + static_cast<Extended>(0.5)));
+    Extended sum = Extended(10 * static_cast<int32_t>(x.ships[1]));
+    sum += Extended(p);
+    sum += Extended(20 * static_cast<int32_t>(x.ships[2]));
+    sum += Extended(40 * static_cast<int32_t>(x.ships[3]));
+    sum += Extended(80 * static_cast<int32_t>(x.ships[4]));
+    sum += Extended(160 * static_cast<int32_t>(x.ships[5]));
+    sum += Extended(320 * static_cast<int32_t>(x.ships[6]));
+    const auto q = static_cast<float>(sum);
+    const auto r = static_cast<float>(Extended(1000 * static_cast<int32_t>(x.systemCount)));
+    const auto total = static_cast<float>(Extended(q) + Extended(r));
+    run.empire.score = ToInt32(Extended(total), "CalculateScores");
+    WriteEmpire(run, e);
+  }
+}
+
 void LiteralMakeStandingsBulletins(Run& run, const std::string& plainName,
                                    const std::string& ansiName) {
   Progress(run, 11, "MakeStandingsBulletins", "Making Bulletins");

@@ -9,6 +9,8 @@ namespace vd::test {
 // full exchange sort): the reference the single-pass versions must equal.
 void LiteralEliminateEmpires(Run& run);
 void LiteralUpdateEmpireStats(Run& run);
+// The score's every step in Extended, as the game writes it.
+void LiteralCalculateScores(Run& run);
 void LiteralMakeStandingsBulletins(Run& run, const std::string& plainName,
                                    const std::string& ansiName);
 
