@@ -17,9 +17,12 @@ constexpr size_t kListed = 10;
 
 void MakeStandingsBulletins(Run& run, const std::string& plainName, const std::string& ansiName) {
   Progress(run, 11, "MakeStandingsBulletins", "Making Bulletins");
-  std::vector<StandingsRow> rows = BuildStandingsTable(run);
-  SortStandings(rows, kListed);
-  const size_t listed = rows.size() < kListed ? rows.size() : kListed;
+  std::vector<RankedEmpire> ranked = RankLiveEmpires(run);
+  SortStandings(ranked, kListed);
+  const size_t listed = ranked.size() < kListed ? ranked.size() : kListed;
+  // Only the listed rows are spelled out.
+  std::vector<StandingsRow> rows;
+  for (size_t i = 0; i < listed; ++i) rows.push_back(StandingsRowOf(run, ranked[i].number));
   if (!ansiName.empty()) {
     At(run, "MakeStandingsBulletins, ANSI bulletin");
     run.store.WriteText(ansiName, AnsiStandingsText(run, rows, listed));

@@ -30,17 +30,17 @@ Standings RankStandings(Fs& fs, const Config& config, bool all) {
   RecordingConsole console;
   RunRandom random(0);
   Run run(config, store, console, random);
-  std::vector<StandingsRow> rows = BuildStandingsTable(run);
-  const size_t listed = all || rows.size() < kBulletinRows ? rows.size() : kBulletinRows;
-  SortStandings(rows, listed);
+  std::vector<RankedEmpire> ranked = RankLiveEmpires(run);
+  const size_t listed = all || ranked.size() < kBulletinRows ? ranked.size() : kBulletinRows;
+  SortStandings(ranked, listed);
 
   Standings standings;
-  standings.live = static_cast<long>(rows.size());
+  standings.live = static_cast<long>(ranked.size());
   standings.date = GameDate::Decode(store.OpenRecords(kDateFile, GameDate::kLength).Read(1));
   for (size_t i = 0; i < listed; ++i) {
     StandingsEntry entry;
     entry.rank = static_cast<long>(i + 1);
-    entry.number = std::stol(rows[i].number);
+    entry.number = ranked[i].number;
     ReadEmpire(run, entry.number);
     entry.empire = run.empire;
     standings.rows.push_back(entry);

@@ -119,7 +119,7 @@ void LiteralMakeStandingsBulletins(Run& run, const std::string& plainName,
     if (player.substr(0, 7) == "EMPTY  " || player.substr(0, 10) == "Eliminated") continue;
     rows.push_back({NumberText(static_cast<int32_t>(e)), SafeName(FieldText(run.empire.empireName)),
                     NumberText(static_cast<int32_t>(run.empire.systemCount)),
-                    NumberText(run.empire.score), 0});
+                    NumberText(run.empire.score)});
   }
   auto score = [](const StandingsRow& row) { return static_cast<float>(ParseNumber(row.score)); };
   for (size_t a = 0; a < rows.size(); ++a) {
