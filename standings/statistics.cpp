@@ -51,30 +51,46 @@ float RoundRating(float rating) {
 std::vector<Totals> GatherTotals(Run& run) {
   const long owners = OwnerRange(run);
   std::vector<Totals> totals(static_cast<size_t>(owners) + 1);
+  // An empire's slots lie together: each run of one owner's slots is summed on its own and
+  // then added to the owner's totals, rather than every slot's ships through the totals.
   PlaceWalk walkSquadron(run.place, "UpdateEmpireStats", "squadron");
-  for (long q = 1; static_cast<double>(q) <= run.squadronSlots; ++q) {
-    walkSquadron.At(q);
-    ReadSquadron(run, q);
-    const long owner = run.squadron.owner;
+  long q = 1;
+  while (static_cast<double>(q) <= run.squadronSlots) {
+    const int16_t owner = run.squadrons.Get(q).owner;
+    std::array<int64_t, 7> ships{};
+    for (; static_cast<double>(q) <= run.squadronSlots; ++q) {
+      walkSquadron.At(q);
+      const Squadron& squadron = run.squadrons.Get(q);
+      if (squadron.owner != owner) break;
+      for (size_t i = 1; i <= 6; ++i) ships[i] += squadron.ships[i];
+    }
     if (owner < 1 || owner > owners) continue;
     Totals& t = totals[static_cast<size_t>(owner)];
-    for (size_t i = 1; i <= 6; ++i) t.ships[i] += run.squadron.ships[i];
+    for (size_t i = 1; i <= 6; ++i) t.ships[i] += ships[i];
   }
+  // The working record as reading every slot into it leaves it.
+  if (q > 1) ReadSquadron(run, q - 1);
   PlaceWalk walkSystem(run.place, "UpdateEmpireStats", "system");
+  long last = 0;
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
-    ReadPlanet(run, s);
-    const long owner = run.planet.owner;
-    if (owner < 1 || owner > owners) continue;
-    Totals& t = totals[static_cast<size_t>(owner)];
-    t.population += run.planet.population;
+    last = s;
+    // Owners are scattered: their totals are fetched a few systems ahead.
+    const long ahead = run.planets.Get(s + kOwnersAhead).owner;
+    if (ahead >= 1 && ahead <= owners) __builtin_prefetch(&totals[static_cast<size_t>(ahead)]);
+    const Planet& planet = run.planets.Get(s);
+    const long systemOwner = planet.owner;
+    if (systemOwner < 1 || systemOwner > owners) continue;
+    Totals& t = totals[static_cast<size_t>(systemOwner)];
+    t.population += planet.population;
     t.systems += 1;
-    for (size_t i = 1; i <= 6; ++i) t.ships[i] += run.planet.ships[i];
-    AddInstallations(t.shortRange, run.planet.shortRange);
-    AddInstallations(t.midRange, run.planet.midRange);
-    AddInstallations(t.longRange, run.planet.longRange);
-    t.assets += run.planet.assets;
+    for (size_t i = 1; i <= 6; ++i) t.ships[i] += planet.ships[i];
+    AddInstallations(t.shortRange, planet.shortRange);
+    AddInstallations(t.midRange, planet.midRange);
+    AddInstallations(t.longRange, planet.longRange);
+    t.assets += planet.assets;
   }
+  if (last > 0) ReadPlanet(run, last);
   return totals;
 }
 
