@@ -40,6 +40,14 @@ void AddInstallations(int16_t& count, int16_t value) {
   if (count < 1) count = 0;
 }
 
+// The last n with n <= bound, as a walk from 1 counts them; none below 1 (or for NaN).
+long LastNumber(float bound) {
+  if (!(bound >= 1)) return 0;
+  constexpr long kLargest = std::numeric_limits<long>::max();
+  if (bound >= static_cast<float>(kLargest)) return kLargest;
+  return static_cast<long>(bound);
+}
+
 float RoundRating(float rating) {
   float t = static_cast<float>(Extended(rating) * Extended(10.0f));
   t = static_cast<float>(Floor(Extended(t) + Extended(0.5f)));
@@ -53,13 +61,12 @@ std::vector<Totals> GatherTotals(Run& run) {
   std::vector<Totals> totals(static_cast<size_t>(owners) + 1);
   // An empire's slots lie together: each run of one owner's slots is summed on its own and
   // then added to the owner's totals, rather than every slot's ships through the totals.
-  PlaceWalk walkSquadron(run.place, "UpdateEmpireStats", "squadron");
-  long q = 1;
-  while (static_cast<double>(q) <= run.squadronSlots) {
+  // Nothing here can fail, so the place is named once, as the walk leaves it.
+  const long slots = LastNumber(run.squadronSlots);
+  for (long q = 1; q <= slots;) {
     const int16_t owner = run.squadrons.Get(q).owner;
-    std::array<int64_t, 7> ships{};
-    for (; static_cast<double>(q) <= run.squadronSlots; ++q) {
-      walkSquadron.At(q);
+    int64_t ships[7] = {};
+    for (; q <= slots; ++q) {
       const Squadron& squadron = run.squadrons.Get(q);
       if (squadron.owner != owner) break;
       for (size_t i = 1; i <= 6; ++i) ships[i] += squadron.ships[i];
@@ -68,8 +75,11 @@ std::vector<Totals> GatherTotals(Run& run) {
     Totals& t = totals[static_cast<size_t>(owner)];
     for (size_t i = 1; i <= 6; ++i) t.ships[i] += ships[i];
   }
-  // The working record as reading every slot into it leaves it.
-  if (q > 1) ReadSquadron(run, q - 1);
+  if (slots >= 1) {
+    At(run, "UpdateEmpireStats", "squadron", slots);
+    // The working record as reading every slot into it leaves it.
+    ReadSquadron(run, slots);
+  }
   PlaceWalk walkSystem(run.place, "UpdateEmpireStats", "system");
   long last = 0;
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
