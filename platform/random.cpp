@@ -16,12 +16,11 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-// Four streams side by side, as one vector of GCC's and Clang's vector extensions: the same
-// 32-bit operations on every host, in vector registers where the host has them.
-using Lanes = uint32_t __attribute__((vector_size(16)));
-constexpr int kPerVector = 4;
-
-Lanes RotateLeft(Lanes x, int k) { return (x << k) | (x >> (32 - k)); }
+// The eight streams side by side, as one vector of GCC's and Clang's vector extensions: the
+// same 32-bit operations on every host, in vector registers where the host has them (one
+// register of 8 on a processor with AVX2, two of 4 with SSE2 or NEON).
+using Lanes = uint32_t __attribute__((vector_size(32)));
+static_assert(sizeof(Lanes) == 8 * sizeof(uint32_t));
 
 }  // namespace
 
@@ -50,29 +49,56 @@ void SeededRandom::StartLanes(uint64_t start) {
 }
 
 void SeededRandom::Refill() {
-  constexpr int kVectors = kLanes / kPerVector;
-  static_assert(sizeof(Lanes) == kPerVector * sizeof(uint32_t));
-  Lanes s[4][kVectors];
-  for (int i = 0; i < 4; ++i) std::memcpy(s[i], state_[i].data(), sizeof s[i]);
-  for (int at = 0; at < fill_; at += kLanes) {
-    for (int v = 0; v < kVectors; ++v) {
-      const Lanes result = RotateLeft(s[0][v] + s[3][v], 7) + s[0][v];
-      const Lanes t = s[1][v] << 9;
-      s[2][v] ^= s[0][v];
-      s[3][v] ^= s[1][v];
-      s[1][v] ^= s[2][v];
-      s[0][v] ^= s[3][v];
-      s[2][v] ^= t;
-      s[3][v] = RotateLeft(s[3][v], 11);
-      const Lanes bits = result >> (32 - kBits);
-      std::memcpy(&block_[at + v * kPerVector], &bits, sizeof bits);
-    }
-  }
-  for (int i = 0; i < 4; ++i) std::memcpy(state_[i].data(), s[i], sizeof s[i]);
-  for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(fill_ + pad)] = 0;
+  Generate(0, fill_);
   next_ = 0;
   end_ = fill_;
   if (fill_ < kBlock) fill_ *= 2;
+}
+
+void SeededRandom::Extend(int32_t n) {
+  const int kept = end_ - next_;
+  std::memmove(block_.data(), block_.data() + next_, sizeof(uint32_t) * static_cast<size_t>(kept));
+  int count = (n - kept + kLanes - 1) / kLanes * kLanes;
+  if (count < fill_ && kept + fill_ <= kBlock) count = fill_;
+  Generate(kept, count);
+  next_ = 0;
+  end_ = kept + count;
+  if (fill_ < kBlock) fill_ *= 2;
+}
+
+// Where the host can choose at run time (x86-64 with the GNU C library), also built for AVX2,
+// which makes the eight lanes' steps in one register instead of two: the same integer
+// operations, so the same numbers.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+void SeededRandom::Generate(int first, int count) {
+  static_assert(kLanes == 8);
+  Lanes s0, s1, s2, s3;
+  std::memcpy(&s0, state_[0].data(), sizeof s0);
+  std::memcpy(&s1, state_[1].data(), sizeof s1);
+  std::memcpy(&s2, state_[2].data(), sizeof s2);
+  std::memcpy(&s3, state_[3].data(), sizeof s3);
+  for (int at = first; at < first + count; at += kLanes) {
+    const Lanes sum = s0 + s3;
+    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
+    const Lanes t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = (s3 << 11) | (s3 >> 21);
+    const Lanes bits = result >> (32 - kBits);
+    std::memcpy(&block_[static_cast<size_t>(at)], &bits, sizeof bits);
+  }
+  std::memcpy(state_[0].data(), &s0, sizeof s0);
+  std::memcpy(state_[1].data(), &s1, sizeof s1);
+  std::memcpy(state_[2].data(), &s2, sizeof s2);
+  std::memcpy(state_[3].data(), &s3, sizeof s3);
+  for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(first + count + pad)] = 0;
 }
 
 int32_t SeededRandom::SumScaledAcrossBlocks(uint32_t m, int32_t n) {

@@ -61,6 +61,16 @@ class SeededRandom final : public Random {
   // independent, so leaving one out changes no outcome's likelihood.
   void Skip(int32_t /*n*/) {}
 
+  // The next n draws as their whole numbers k, in order, for 1 <= n <= kMostAhead, without
+  // taking them: a loop that stops at a draw it cannot foresee reads them from memory it holds
+  // in registers, and Advance then takes the ones it used.
+  static constexpr int32_t kMostAhead = 512;
+  const uint32_t* Ahead(int32_t n) {
+    if (n > end_ - next_) Extend(n);
+    return block_.data() + next_;
+  }
+  void Advance(int32_t used) { next_ += used; }
+
  private:
   static constexpr int kLanes = 8;
   static constexpr int kBlock = 1024;
@@ -72,13 +82,17 @@ class SeededRandom final : public Random {
   }
   void StartLanes(uint64_t start);
   void Refill();
+  // Keeps the draws not yet taken at the block's start and makes at least n - (those) more.
+  void Extend(int32_t n);
+  // The next `count` draws of the lanes (a multiple of kLanes) into block_[first...].
+  void Generate(int first, int count);
   int32_t SumScaledAcrossBlocks(uint32_t m, int32_t n);
 
   uint32_t seed_;
   std::array<std::array<uint32_t, kLanes>, 4> state_;
   // Draws block_[next_] to block_[end_ - 1] are still to be taken. A battle's stream takes a few
   // hundred, so a stream's first blocks are short and grow to kBlock; the numbers are the same
-  // whatever the block lengths.
+  // whatever the block lengths, and wherever in the block they are made.
   std::array<uint32_t, kBlock + 3> block_;  // 3 more: SumScaled reads up to 3 past a run
   int next_ = 0;
   int end_ = 0;

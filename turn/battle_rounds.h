@@ -34,6 +34,9 @@ bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whol
 
 namespace rounds {
 
+// The most ships a side may have for its volleys to be taken in packed totals (Volley).
+inline constexpr int32_t kPackedShips = 2047;
+
 inline int32_t Total(const WholeSide& ships) {
   return ships[1] + ships[2] + ships[3] + ships[4] + ships[5] + ships[6];
 }
@@ -57,40 +60,90 @@ int32_t Gather(const WholeSide& ships, const WholeSide& strength, Draws& draws) 
   return fire;
 }
 
+// The hits of a volley that each take a draw, while the side has two ships or more: each falls
+// on the class `hit` names for R = floor((T - 1) x r + 1) (and takes the ship from it), costs
+// the pool the class's hull, and the volley goes on while the pool is at least 1, but always
+// hits once. Returns what is left of the pool; `total` ends as the ships left.
+template <typename Draws, typename Hit>
+int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
+                      Hit&& hit) {
+  bool first = true;
+  while (total >= 2 && (first || left >= 1)) {
+    first = false;
+    // At most total - 1 hits still take a draw, so none of these is wasted but the last.
+    const int32_t most = total - 1 < Draws::kMostAhead ? total - 1 : Draws::kMostAhead;
+    const uint32_t* k = draws.Ahead(most);
+    uint64_t scale = static_cast<uint64_t>(total - 1);
+    int32_t used = 0;
+    do {
+      const auto r = static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
+      ++used;
+      --scale;
+      left -= hull[hit(r)];
+    } while (left >= 1 && used < most);
+    draws.Advance(used);
+    total -= used;
+  }
+  return left;
+}
+
 // A volley (CombatRounds): each hit falls on the class holding R = floor((T - 1) x r + 1),
 // destroys one ship of it and costs the pool the class's hull; a side wiped out ends the volley
-// with the pool at 0.
+// with the pool at 0. For a side with ships.
 template <typename Draws>
 void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draws) {
-  // The side as its running totals, held in locals the compiler keeps in registers: the class
-  // a hit falls on is one more than the number of totals below R (they never fall, so that is
-  // the first class whose total holds R), and a ship lost in class c lowers the totals from c
-  // on. Neither needs a branch per class.
-  std::array<int32_t, 6> upTo{};
+  // The side as its running totals: the class a hit falls on is one more than the number of
+  // totals below R (they never fall, so that is the first class whose total holds R), and a
+  // ship lost in class c lowers the totals from c on, which are just those that hold R.
+  // Neither needs a branch per class.
+  std::array<uint32_t, 5> upTo{};
   int32_t total = 0;
-  for (int c = 1; c <= 6; ++c) {
+  for (int c = 1; c <= 5; ++c) {
     total += target[c];
-    upTo[c - 1] = total;
+    upTo[static_cast<size_t>(c - 1)] = static_cast<uint32_t>(total);
   }
+  total += target[6];
+  const bool hitWithDraws = total >= 2;
   int32_t left = pool;
-  do {
-    int32_t r = 1;
-    if (total >= 2) {
-      r += static_cast<int32_t>(draws.Scaled(total - 1));
-    } else {
-      draws.Skip(1);
+  if (total <= kPackedShips) {
+    // The five totals side by side in one word, a total and a guard bit in each 12 bits: a
+    // total less R keeps its guard bit exactly when it holds R, so one subtraction compares all
+    // five, and the guard bits, moved down, are the ships each total loses. The number of
+    // totals holding R, summed into the top field by a multiplication, names the class.
+    constexpr uint64_t kOnes = 0x001001001001001u;
+    constexpr uint64_t kGuards = kOnes << 11;
+    uint64_t packed = kGuards;
+    for (int k = 0; k < 5; ++k) packed += uint64_t{upTo[static_cast<size_t>(k)]} << (12 * k);
+    left = HitsWithDraws(total, left, hull, draws, [&packed](uint32_t r) {
+      const uint64_t holding = (packed - r * kOnes) & kGuards;
+      packed -= holding >> 11;
+      return 6 - static_cast<int>((((holding >> 11) * kOnes) >> 48) & 7);
+    });
+    for (int k = 0; k < 5; ++k) {
+      upTo[static_cast<size_t>(k)] = static_cast<uint32_t>(packed >> (12 * k)) & 0x7FF;
     }
-    int c = 1;
-    for (int k = 0; k < 5; ++k) c += upTo[k] < r;
-    for (int k = 0; k < 5; ++k) upTo[k] -= k + 1 >= c;
-    --total;
-    left -= hull[c];
-    if (total == 0) left = 0;
-  } while (left >= 1);
+  } else {
+    left = HitsWithDraws(total, left, hull, draws, [&upTo](uint32_t r) {
+      int c = 1;
+      for (uint32_t& up : upTo) {
+        const uint32_t below = up < r;
+        c += static_cast<int>(below);
+        up = up + below - 1;
+      }
+      return c;
+    });
+  }
+  if (total == 1 && (!hitWithDraws || left >= 1)) {
+    // The last ship: R is 1 whatever the draw, and the volley ends with the side.
+    draws.Skip(1);
+    for (uint32_t& up : upTo) up -= up >= 1;
+    total = 0;
+  }
+  if (total == 0) left = 0;
   int32_t below = 0;
   for (int c = 1; c <= 5; ++c) {
-    target[c] = upTo[c - 1] - below;
-    below = upTo[c - 1];
+    target[c] = static_cast<int32_t>(upTo[static_cast<size_t>(c - 1)]) - below;
+    below = static_cast<int32_t>(upTo[static_cast<size_t>(c - 1)]);
   }
   target[6] = total - below;
   pool = left;

@@ -78,6 +78,39 @@ TEST(SeededRandom, WholeNumberDrawsAreTheSameDraws) {
   }
 }
 
+// Ahead shows the draws the stream takes next and Advance takes them, wherever the block ends:
+// a lookahead that reaches past the block keeps the draws not yet taken and makes the rest.
+TEST(SeededRandom, AheadShowsTheDrawsTheStreamTakesNext) {
+  for (const int64_t stream : {int64_t{-1}, int64_t{5}}) {
+    SCOPED_TRACE(stream);
+    auto make = [stream] {
+      return stream < 0 ? SeededRandom(77) : SeededRandom(77, static_cast<uint64_t>(stream));
+    };
+    SeededRandom plain = make();
+    SeededRandom ahead = make();
+    struct Step {
+      int32_t look;
+      int32_t take;
+    };
+    // The first blocks hold 64 and 128: looks that end inside, on and past their ends, the
+    // most at once, and a look followed by a smaller one.
+    const std::vector<Step> steps = {{1, 1},     {60, 3},  {64, 61},   {7, 0},    {200, 190},
+                                     {512, 512}, {512, 1}, {511, 200}, {9, 9},    {300, 300},
+                                     {512, 511}, {2, 2},   {1, 1},     {512, 512}};
+    for (const Step& step : steps) {
+      const uint32_t* k = ahead.Ahead(step.look);
+      std::vector<uint32_t> shown(k, k + step.look);
+      SeededRandom peek = plain;
+      for (int32_t i = 0; i < step.look; ++i) {
+        ASSERT_EQ(shown[static_cast<size_t>(i)], Bits(peek.Next())) << "draw " << i;
+      }
+      ahead.Advance(step.take);
+      for (int32_t i = 0; i < step.take; ++i) plain.Next();
+      EXPECT_EQ(Bits(ahead.Next()), Bits(plain.Next()));
+    }
+  }
+}
+
 // Not a test of randomness, only of a generator wired wrong (a lane left at zero, bits cut
 // off, lanes in step): the top and bottom bits fill their buckets evenly, and neighbours do not
 // repeat each other.

@@ -26,12 +26,21 @@ using Ships = std::array<int16_t, 7>;
 // alike.
 class RecordingDraws {
  public:
+  static constexpr int kBits = SeededRandom::kBits;
+  static constexpr int32_t kMostAhead = SeededRandom::kMostAhead;
+
   RecordingDraws(uint32_t seed, uint64_t stream) : source_(seed, stream), filler_(seed) {}
 
   int64_t Scaled(int64_t m) {
     const float r = source_.Next();
     script_.push_back(r);
     return static_cast<int64_t>((static_cast<uint64_t>(m) * Bits(r)) >> 24);
+  }
+  const uint32_t* Ahead(int32_t n) { return source_.Ahead(n); }
+  void Advance(int32_t used) {
+    const uint32_t* k = source_.Ahead(used);
+    for (int32_t i = 0; i < used; ++i) script_.push_back(static_cast<float>(k[i]) / 16777216.0f);
+    source_.Advance(used);
   }
   int32_t SumScaled(uint32_t m, int32_t n) {
     int32_t sum = 0;
