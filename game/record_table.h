@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,12 @@ class RecordTable : public RecordFile {
     static const R kZero{};
     const size_t row = Row(n);
     return row < rows_.size() ? rows_[row] : kZero;
+  }
+  // Record n and the rest of the table's rows after it, side by side, for a reader that walks
+  // many in turn (empty past the end). n < 1: "Bad record number".
+  std::span<const R> From(long n) const {
+    const size_t row = Row(n);
+    return row < rows_.size() ? std::span<const R>(rows_).subspan(row) : std::span<const R>();
   }
   // A hint that record n will be read soon: its row is brought towards the cache. Any n.
   void Prefetch(long n) const {

@@ -2,6 +2,8 @@
 #include "turn/battles_ahead.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 
 #include "platform/cores.h"
 #include "turn/movement.h"
@@ -16,6 +18,9 @@ constexpr int kMostWorkers = 8;
 constexpr size_t kSharesPerWorker = 16;
 // How far ahead of the walk Find fetches foreseen battles.
 constexpr size_t kLookAhead = 6;
+// How far ahead of a worker FightShare fetches arrivals, and their systems and battles.
+constexpr size_t kArrivalsAhead = 8;
+constexpr size_t kSystemsAhead = 4;
 // Every number an int16 system field can hold.
 constexpr size_t kSystemNumbers = size_t{INT16_MAX} + 1;
 
@@ -53,6 +58,10 @@ BattlesAhead::BattlesAhead(const Run& run, int workers) : run_(run) {
   }
   active_ = true;
   seed_ = *run.battleSeed;
+  // Slots 1 to the month's slot count (every whole number within it, as MoveSquadrons counts).
+  const double slots = run.squadronSlots;
+  const auto most = static_cast<double>(std::numeric_limits<long>::max() / 2);
+  monthEnd_ = slots >= 1 ? static_cast<long>(std::min(slots, most)) + 1 : 1;
   // The systems as the month found them; from here on the workers keep them, and never read
   // the planet table while the walk writes it.
   systems_.resize(kSystemNumbers);
@@ -103,18 +112,22 @@ void BattlesAhead::Prepare(long slot) {
 // The window's arrivals, as the walk will find them: a squadron in flight whose distance runs
 // out this month, bound for a system number a record can have.
 void BattlesAhead::Plan(Window& window, long first) {
-  const double slots = run_.squadronSlots;
   window.first = first;
   window.end = first + kWindowSlots;
   window.planned = true;
   window.arrivals.clear();
   for (std::vector<uint32_t>& share : window.shares) share.clear();
   window.next = 0;
-  for (long slot = first; slot < window.end && static_cast<double>(slot) <= slots; ++slot) {
-    const Squadron& q = run_.squadrons.Get(slot);
+  // Most months most slots arrive nowhere: the window's records are read side by side, and
+  // those past the file's end are free ones.
+  const std::span<const Squadron> rows = run_.squadrons.From(first);
+  const long inMonth = std::max(std::min(window.end, monthEnd_) - first, 0L);
+  const size_t count = std::min(rows.size(), static_cast<size_t>(inMonth));
+  for (size_t i = 0; i < count; ++i) {
+    const Squadron& q = rows[i];
     if (!ArrivesThisMonth(q) || q.destination < 1) continue;
     window.shares[ShareOf(q.destination)].push_back(static_cast<uint32_t>(window.arrivals.size()));
-    window.arrivals.push_back({slot, q.owner, q.destination, q.ships});
+    window.arrivals.push_back({first + static_cast<long>(i), q.owner, q.destination, q.ships});
   }
   // Room for every arrival's battle. What a slot held for an earlier window names a slot of
   // that window, so it is never taken for one of this window's.
@@ -152,7 +165,20 @@ void BattlesAhead::FightShares(Window& window) noexcept {
 // where the system's owner is another, the ships landed where the arriving empire owns the
 // system afterwards.
 void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
-  for (const uint32_t index : window.shares[share]) {
+  const std::vector<uint32_t>& indices = window.shares[share];
+  for (size_t at = 0; at < indices.size(); ++at) {
+    // A share's arrivals lie scattered over the window, and their systems and battles over
+    // the galaxy and the window: each is fetched towards the cache a few arrivals ahead, the
+    // arrival first and then, once it is near, its system and its battle.
+    if (at + kArrivalsAhead < indices.size()) {
+      __builtin_prefetch(&window.arrivals[indices[at + kArrivalsAhead]]);
+    }
+    if (at + kSystemsAhead < indices.size()) {
+      const uint32_t soon = indices[at + kSystemsAhead];
+      __builtin_prefetch(&systems_[static_cast<size_t>(window.arrivals[soon].system)]);
+      __builtin_prefetch(&window.battles[soon], 1);
+    }
+    const uint32_t index = indices[at];
     const Arrival& a = window.arrivals[index];
     System& system = systems_[static_cast<size_t>(a.system)];
     if (!system.known) continue;

@@ -114,6 +114,7 @@ class BattlesAhead {
   uint32_t seed_ = 0;
   combat::BattleTables tables_;
   size_t shareCount_ = 1;
+  long monthEnd_ = 1;  // the first slot past the month's (MoveSquadrons' bound)
   std::array<Window, 2> windows_;
   Window* fighting_ = nullptr;  // the window the workers are given
   std::unique_ptr<WorkerThreads> crew_;
