@@ -106,11 +106,11 @@ void WriteAndSyncJournal(Fs& fs, const std::string& journalPath, const std::stri
     bool first = true;
     const uint64_t length = WriteJournal(
         journal,
-        [&](std::string_view piece) {
+        [&](const std::string& piece) {
           if (first) {
-            fs.Write(journalPath, std::string(piece));
+            fs.Write(journalPath, piece);
           } else {
-            fs.Append(journalPath, std::string(piece));
+            fs.Append(journalPath, piece);
           }
           first = false;
         },
@@ -143,6 +143,9 @@ void WriteAndSyncFile(Fs& fs, const Change& change) {
   }
   if (!file.existedBefore) fs.Write(file.path, std::string());
   std::vector<Fs::Piece> batch;
+  // The encoded pieces of a batch, kept from one batch to the next: their memory is neither
+  // allocated nor cleared again for each.
+  std::vector<std::string> encoded;
   uint64_t batched = 0;
   const auto flush = [&] {
     if (!batch.empty()) fs.WriteAtEach(file.path, batch);
@@ -152,12 +155,16 @@ void WriteAndSyncFile(Fs& fs, const Change& change) {
   for (const auto& [from, to] : change.ranges) {
     for (uint64_t at = from; at < to; at += kWritePiece) {
       const uint64_t end = std::min(to, at + kWritePiece);
+      if (encoded.size() == batch.size()) encoded.emplace_back();
+      std::string& bytes = encoded[batch.size()];
       Fs::Piece& piece = batch.emplace_back();
       piece.offset = at;
       if (file.records) {
-        file.records->Encode(at, end, piece.bytes);
+        file.records->Encode(at, end, bytes);
+        piece.bytes = bytes;
       } else {
-        file.bytes.Copy(at, end, piece.bytes);
+        // A text file's bytes are written from where they lie when they can be.
+        piece.bytes = file.bytes.View(at, end, bytes);
       }
       batched += end - at;
       if (batched >= kWritePiece || batch.size() >= kBatchPieces) flush();

@@ -84,10 +84,20 @@ class Checksum {
 // Collects small pieces and passes them on in large ones, summing everything.
 class Emitter {
  public:
-  explicit Emitter(const std::function<void(std::string_view)>& emit) : emit_(emit) {}
+  explicit Emitter(const std::function<void(const std::string&)>& emit) : emit_(emit) {}
   // `summed`: the bytes count in the checksum (all but the seal's place).
   void Add(std::string_view bytes, bool summed = true) {
     if (summed) sum_.Add(bytes);
+    if (buffer_.size() + bytes.size() > kPiece) Flush();
+    if (bytes.size() >= kPiece) {
+      emit_(std::string(bytes));
+    } else {
+      buffer_.append(bytes);
+    }
+  }
+  // Add for bytes read back from a file: a whole piece of them is passed on as it is.
+  void AddRead(const std::string& bytes) {
+    sum_.Add(bytes);
     if (buffer_.size() + bytes.size() > kPiece) Flush();
     if (bytes.size() >= kPiece) {
       emit_(bytes);
@@ -107,7 +117,7 @@ class Emitter {
   uint64_t Sum() const { return sum_.Value(); }
 
  private:
-  const std::function<void(std::string_view)>& emit_;
+  const std::function<void(const std::string&)>& emit_;
   std::string buffer_;
   Checksum sum_;
 };
@@ -190,7 +200,7 @@ void EmitSpan(Emitter& out, const std::string& path, const JournalSpan& span,
   for (uint64_t done = 0; done < span.length;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kPiece, span.length - done));
     const std::vector<std::string> piece = read(path, {{span.offset + done, n}});
-    out.Add(CheckedPiece(piece.at(0), n, path));
+    out.AddRead(CheckedPiece(piece.at(0), n, path));
     done += n;
   }
 }
@@ -280,7 +290,7 @@ JournalState ReadRangesJournal(const std::string& bytes,
 }  // namespace
 
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
-                      const std::function<void(std::string_view)>& emit,
+                      const std::function<void(const std::string&)>& emit,
                       const JournalReader& read) {
   uint64_t total = kHeader + 8;
   for (const JournalFile& file : files) {
@@ -325,7 +335,7 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
       for (size_t i = first; i < last; ++i) {
         out.U64(spans[i].offset);
         out.U64(spans[i].Size());
-        out.Add(CheckedPiece(pieces.at(i - first), wanted[i - first].length, file.path));
+        out.AddRead(CheckedPiece(pieces.at(i - first), wanted[i - first].length, file.path));
       }
       first = last;
     }

@@ -57,9 +57,10 @@ using JournalReader =
     std::function<std::vector<std::string>(const std::string&, const std::vector<Fs::Extent>&)>;
 
 // Writes the journal of `files` through `emit` in pieces, so the journal is never held in
-// memory whole; returns the journal's length.
+// memory whole; returns the journal's length. A piece is a string already, so it goes on to a
+// file system without another copy.
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
-                      const std::function<void(std::string_view)>& emit,
+                      const std::function<void(const std::string&)>& emit,
                       const JournalReader& read = nullptr);
 
 // A journal is sealed once it is whole on the disk: `bytes` written over it at `offset`, for a

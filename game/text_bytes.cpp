@@ -59,6 +59,21 @@ void TextBytes::Copy(uint64_t from, uint64_t to, std::string& out) const {
   }
 }
 
+std::string_view TextBytes::View(uint64_t from, uint64_t to, std::string& copy) const {
+  uint64_t at = 0;
+  for (const std::string& piece : pieces_) {
+    const uint64_t end = at + piece.size();
+    if (from >= at && to <= end && from < end) {
+      return std::string_view(piece).substr(static_cast<size_t>(from - at),
+                                            static_cast<size_t>(to - from));
+    }
+    if (end > from) break;
+    at = end;
+  }
+  Copy(from, to, copy);
+  return copy;
+}
+
 uint64_t TextBytes::CommonPrefix(std::string_view other) const {
   uint64_t same = 0;
   for (const std::string& piece : pieces_) {

@@ -19,6 +19,8 @@ class TextBytes {
   std::string Whole() const;
   // The bytes in [from, to).
   void Copy(uint64_t from, uint64_t to, std::string& out) const;
+  // The same bytes, seen where they lie when one piece holds them all, else copied to `copy`.
+  std::string_view View(uint64_t from, uint64_t to, std::string& copy) const;
   // How many leading bytes equal those of `other`.
   uint64_t CommonPrefix(std::string_view other) const;
 

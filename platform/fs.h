@@ -62,9 +62,10 @@ class Fs {
   }
   // Runs of WriteAt and of ReadAt on one file, in order, each meaning what that call means: a
   // file system may open the file once for all of them. A failure stops the run where it is.
+  // A piece's bytes are the caller's, held only for the call.
   struct Piece {
     uint64_t offset = 0;
-    std::string bytes;
+    std::string_view bytes;
   };
   virtual void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) WriteAt(path, piece.offset, piece.bytes);

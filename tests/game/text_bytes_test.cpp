@@ -25,10 +25,15 @@ TEST(TextBytes, PiecesActAsOneString) {
     uint64_t from, to;
   };
   std::string out;
-  for (const Slice s : {Slice{0, 8}, Slice{1'048'570, 1'048'590}, Slice{5, whole.size()},
-                        Slice{whole.size() - 3, whole.size()}, Slice{7, 7}}) {
+  std::string copy;
+  for (const Slice s :
+       {Slice{0, 8}, Slice{1'048'570, 1'048'590}, Slice{5, whole.size()},
+        Slice{whole.size() - 3, whole.size()}, Slice{7, 7}, Slice{1'048'576, 2'097'152},
+        Slice{1'048'600, 1'048'700}, Slice{2'097'151, 2'097'153}}) {
     text.Copy(s.from, s.to, out);
     EXPECT_EQ(out, whole.substr(s.from, s.to - s.from)) << s.from;
+    copy = "left over";
+    EXPECT_EQ(text.View(s.from, s.to, copy), whole.substr(s.from, s.to - s.from)) << s.from;
   }
   struct Prefix {
     std::string other;
