@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/dir_listing.h"
 #include "platform/failure.h"
@@ -124,8 +126,13 @@ void WriteTo(const Descriptor& fd, const std::string& path, uint64_t offset,
   }
 }
 
+// A removed file this large is freed on a thread of its own (see PosixFs::Remove).
+constexpr off_t kFreeAside = 1 << 20;
+
 class PosixFs : public Fs {
  public:
+  ~PosixFs() override { WaitForFreedSpace(); }
+
   EntryKind Kind(const std::string& path) override {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
@@ -193,10 +200,12 @@ class PosixFs : public Fs {
   }
 
   void Write(const std::string& path, const std::string& bytes) override {
+    WaitForFreedSpace();
     WriteWith(path, bytes, O_WRONLY | O_CREAT, true);
   }
 
   bool WriteNew(const std::string& path, const std::string& bytes) override {
+    WaitForFreedSpace();
     // O_EXCL: an existing name, a dangling link included, is refused by the kernel itself.
     const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0 && errno == EEXIST) return false;
@@ -214,10 +223,12 @@ class PosixFs : public Fs {
   }
 
   void Append(const std::string& path, const std::string& bytes) override {
+    WaitForFreedSpace();
     WriteWith(path, bytes, O_WRONLY | O_CREAT | O_APPEND, false);
   }
 
   void WriteAt(const std::string& path, uint64_t offset, std::string_view bytes) override {
+    WaitForFreedSpace();
     Descriptor fd(OpenRegular(path, O_WRONLY));
     WriteTo(fd, path, offset, bytes);
     StartWriteBack(fd, offset, bytes.size());
@@ -225,6 +236,7 @@ class PosixFs : public Fs {
   }
 
   void WriteAtEach(const std::string& path, const std::vector<Piece>& pieces) override {
+    WaitForFreedSpace();
     Descriptor fd(OpenRegular(path, O_WRONLY));
     uint64_t first = UINT64_MAX;
     uint64_t end = 0;
@@ -240,6 +252,7 @@ class PosixFs : public Fs {
   }
 
   void Truncate(const std::string& path, uint64_t length) override {
+    WaitForFreedSpace();
     Descriptor fd(OpenRegular(path, O_WRONLY));
     while (ftruncate(fd.Get(), static_cast<off_t>(length)) != 0) {
       if (errno != EINTR) Fail(ErrorText(errno), path);
@@ -263,15 +276,34 @@ class PosixFs : public Fs {
     return target;
   }
 
+  // Unlinking a large file (the journal of a month) frees its blocks and its cached pages
+  // before it returns, and on a file system that discards freed blocks it waits for the device
+  // as well. The name goes here; the blocks are freed on a thread of their own, by closing a
+  // descriptor held across the unlink, while the run goes on. Every later call that needs
+  // space waits for them first, so a full disk that a removal should relieve is relieved.
   void Remove(const std::string& path) override {
-    if (unlink(path.c_str()) != 0) Fail(ErrorText(errno, true), path);
+    WaitForFreedSpace();
+    const int held = HoldLargeFile(path);
+    if (unlink(path.c_str()) != 0) {
+      const int error = errno;
+      if (held >= 0) close(held);
+      Fail(ErrorText(error, true), path);
+    }
+    if (held < 0) return;
+    try {
+      freeing_ = std::thread([held] { close(held); });
+    } catch (const std::system_error&) {
+      close(held);  // no thread to be had: freed here, as without one
+    }
   }
 
   void Rename(const std::string& from, const std::string& to) override {
+    WaitForFreedSpace();
     if (rename(from.c_str(), to.c_str()) != 0) Fail(ErrorText(errno), to);
   }
 
   void MakeDirectory(const std::string& dir) override {
+    WaitForFreedSpace();
     if (mkdir(dir.c_str(), 0777) == 0) return;
     // As on DOS, a name that is taken already cannot become a directory.
     if (errno == EEXIST) Fail(FailureText::kPathFileAccessError, dir);
@@ -295,6 +327,7 @@ class PosixFs : public Fs {
   }
 
   std::optional<uint64_t> FreeSpace(const std::string& dir) override {
+    WaitForFreedSpace();
     struct statvfs info {};
     if (statvfs(dir.c_str(), &info) != 0) return std::nullopt;
     return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
@@ -320,6 +353,25 @@ class PosixFs : public Fs {
   }
 
  private:
+  // A descriptor that keeps the regular file `path` names (not what a link names) when it is
+  // large enough to be freed aside, else -1. It opens nothing: a FIFO or a device is not woken.
+  static int HoldLargeFile(const std::string& path) {
+#if defined(O_PATH)
+    const int fd = OpenRetrying(path, O_PATH | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kFreeAside) return fd;
+    close(fd);
+#else
+    (void)path;
+#endif
+    return -1;
+  }
+
+  void WaitForFreedSpace() {
+    if (freeing_.joinable()) freeing_.join();
+  }
+
   [[noreturn]] void FailOpen(const std::string& path) {
     const int error = errno;
     if (error == ENOENT && Kind(DirectoryOf(path)) != EntryKind::kDirectory) {
@@ -371,6 +423,9 @@ class PosixFs : public Fs {
     }
     fd.CloseWritten(path);
   }
+
+  // The removed file whose blocks are being freed, if any.
+  std::thread freeing_;
 };
 
 }  // namespace

@@ -103,6 +103,35 @@ TEST(PosixFs, LargeWritesLandWhereSmallOnesDo) {
   EXPECT_TRUE(posix->Read(path) == memory.Read("vdnight.journal"));
 }
 
+// A large file's blocks are freed after its removal returns, but its name is gone at once, a
+// file made under the same name right after is a new one, and what the removal names is all it
+// removes: a link, not what it leads to; one name of a file with two; a FIFO, never opened.
+TEST(PosixFs, RemovingALargeFileTakesItsNameAtOnceAndOnlyThat) {
+  test::TempDir dir;
+  const auto fs = MakePosixFs();
+  const std::string large(3 << 20, 'j');
+  const std::string journal = dir / "vdnight.journal";
+  fs->Write(journal, large);
+  fs->Remove(journal);
+  EXPECT_EQ(fs->Kind(journal), EntryKind::kMissing);
+  fs->Write(journal, "new");
+  EXPECT_EQ(fs->Read(journal), "new");
+  fs->Remove(journal);
+  EXPECT_EQ(fs->Kind(journal), EntryKind::kMissing);
+
+  const std::string target = dir / "Message.Vda";
+  fs->Write(target, large);
+  std::filesystem::create_symlink(target, dir / "link");
+  std::filesystem::create_hard_link(target, dir / "second");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const char* name : {"link", "second", "fifo"}) {
+    fs->Remove(dir / name);
+    EXPECT_EQ(fs->Kind(dir / name), EntryKind::kMissing) << name;
+  }
+  EXPECT_TRUE(fs->Read(target) == large);
+  EXPECT_EQ(test::FailureText([&] { fs->Remove(dir / "missing"); }), "File not found");
+}
+
 TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
   test::TempDir dir;
   const auto fs = MakePosixFs();
