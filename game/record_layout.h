@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,7 +49,20 @@ struct Wire<Ships> {
   static constexpr size_t kSize = 12;
 };
 
+// Little-endian whatever the host. On a little-endian host a field is one store: byte by byte,
+// the compiler cannot merge the stores, since `out` may alias the record they are read from.
 inline void PutUnsigned(char* out, uint32_t v, int n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n == 2) {
+      const uint16_t half = static_cast<uint16_t>(v);
+      std::memcpy(out, &half, 2);
+      return;
+    }
+    if (n == 4) {
+      std::memcpy(out, &v, 4);
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i) out[i] = static_cast<char>(v >> (8 * i));
 }
 
