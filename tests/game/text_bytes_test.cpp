@@ -48,5 +48,19 @@ TEST(TextBytes, PiecesActAsOneString) {
   }
 }
 
+// An append longer than a piece fills the pieces it spans; after Clear the pieces start afresh.
+TEST(TextBytes, LongAppendsSpanPiecesAndClearStartsAfresh) {
+  TextBytes text;
+  text.Append("first");
+  text.Clear();
+  std::string whole(2'200'000, 'n');
+  for (size_t i = 0; i < whole.size(); i += 4093) whole[i] = static_cast<char>('a' + i % 26);
+  text.Append(std::string_view(whole).substr(0, 10));
+  text.Append(std::string_view(whole).substr(10));
+  text.Append("");
+  ASSERT_EQ(text.size(), whole.size());
+  EXPECT_TRUE(text.Whole() == whole);
+}
+
 }  // namespace
 }  // namespace vd
