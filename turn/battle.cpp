@@ -19,11 +19,13 @@ namespace {
 
 constexpr float kUndecided = 99999;
 
-// The working empire's name as it goes into a line: all 25 bytes, made safe to print.
+// The name of empire n, just read as the working record, as it goes into a line: all 25 bytes,
+// made safe to print. Taken from the table's record, the same bytes: the working record's copy
+// may still be on its way to memory.
 class EmpireNameText {
  public:
-  explicit EmpireNameText(const Run& run) {
-    const auto& name = run.empire.empireName;
+  EmpireNameText(const Run& run, long n) {
+    const auto& name = run.empires.Get(n).empireName;
     std::transform(name.begin(), name.end(), bytes_.begin(), SafeNameByte);
   }
   std::string_view View() const { return {bytes_.data(), bytes_.size()}; }
@@ -45,7 +47,7 @@ void Repel(Run& run, std::string_view s) {
   const int16_t attacker = run.arrival.owner;
   SendMessage(run, 0, attacker, {" You were defeated at system #", s});
   ReadEmpire(run, attacker);
-  const EmpireNameText name(run);
+  const EmpireNameText name(run, attacker);
   const std::string_view n = name.View();
   AddNews(run, {" @X0C", n, " was defeated at system #", s});
   SetColour(run, 5);
@@ -64,7 +66,7 @@ void Capture(Run& run, std::string_view s) {
   SendMessage(run, 0, attacker, {" You captured system #", s});
   ReadEmpire(run, attacker);
   {
-    const EmpireNameText name(run);
+    const EmpireNameText name(run, attacker);
     const std::string_view n = name.View();
     AddNews(run, {"@X0A System #", s, " was captured by ", n, "@X0B"});
     SetColour(run, 4);
@@ -95,7 +97,7 @@ void Capture(Run& run, std::string_view s) {
   if (formerIsEmpire) {
     WriteEmpire(run, formerOwner);
     ReadEmpire(run, attacker);
-    const EmpireNameText name(run);
+    const EmpireNameText name(run, attacker);
     SendMessage(run, 0, formerOwner, {" System #", s, " was taken by ", name.View()});
   }
 }
@@ -146,9 +148,12 @@ void FightBattle(Run& run, BattlesAhead* ahead) {
   float defenderDamage = 0;
   ReadSquadron(run, run.arrival.slot);
   ReadPlanet(run, run.arrival.system);
+  // The sides from the records just read, as the tables hold them (see EmpireNameText).
+  const Squadron& squadron = run.squadrons.Get(run.arrival.slot);
+  const Planet& planet = run.planets.Get(run.arrival.system);
   for (int c = 1; c <= 6; ++c) {
-    run.attackerShips[c] = run.squadron.ships[c];
-    run.defenderShips[c] = run.planet.ships[c];
+    run.attackerShips[c] = squadron.ships[c];
+    run.defenderShips[c] = planet.ships[c];
   }
 
   float winner = FightWholeRounds(run, ahead);
