@@ -38,6 +38,9 @@ class RecordTable : public RecordFile {
     for (size_t offset = 0; offset < sizeof(R); offset += 64) __builtin_prefetch(at + offset);
     __builtin_prefetch(at + sizeof(R) - 1);
   }
+  // Record n is whole in the file as it stands, so writing back what it holds changes
+  // nothing. n < 1: "Bad record number".
+  bool IsWhole(long n) const { return HoldsWhole(Row(n)); }
   void Put(long n, const R& record) {
     const size_t row = Row(n);
     if (HoldsWhole(row)) {

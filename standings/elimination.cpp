@@ -42,10 +42,32 @@ void MarkEmpiresWithoutSystems(Run& run) {
   if (last > 0) ReadEmpire(run, last);
 }
 
+// Whether messages to an empire are to be freed, from its empire name, looked at once per
+// empire: the purge writes no empire record.
+class GoneRecipients {
+ public:
+  explicit GoneRecipients(const Run& run) : run_(run), known_(kNames, kUnknown) {}
+  bool Gone(int16_t to) {
+    int8_t& known = known_[static_cast<size_t>(to)];
+    if (known == kUnknown) {
+      const auto& name = run_.empires.Get(to).empireName;
+      known = EmpireNameMarksEliminated(name) || EmpireNameMarksFree(name) ? 1 : 0;
+    }
+    return known == 1;
+  }
+
+ private:
+  static constexpr size_t kNames = size_t{1} << 15;  // every positive int16
+  static constexpr int8_t kUnknown = -1;
+  const Run& run_;
+  std::vector<int8_t> known_;
+};
+
 void PurgeMessages(Run& run) {
   // Opened even when no slot is examined: a missing message file is created empty.
   MessageFile(run);
   const RecordTable<Message>& messages = *run.messages;
+  GoneRecipients recipients(run);
   PlaceWalk walkMessage(run.place, "EliminateEmpires", "message");
   long last = 0;
   long lastRecipient = 0;
@@ -56,10 +78,11 @@ void PurgeMessages(Run& run) {
     if (message.to <= 0) continue;
     // The recipient's record would replace the working empire; the message stays in its own.
     lastRecipient = message.to;
-    const Empire& recipient = run.empires.Get(message.to);
+    const bool gone = recipients.Gone(message.to);
+    // A kept message written back over a whole record would change nothing.
+    if (!gone && messages.IsWhole(m)) continue;
     run.message = message;
-    if (EmpireNameMarksEliminated(recipient.empireName)) run.message.to = 0;
-    if (EmpireNameMarksFree(recipient.empireName)) run.message.to = 0;
+    if (gone) run.message.to = 0;
     WriteMessage(run, m);
   }
   if (last > 0) ReadMessage(run, last);

@@ -126,7 +126,8 @@ TEST(EliminateEmpires, RewritesExactlyTheSlotsAddressedToSomeone) {
     int16_t to;
     bool rewritten;
   };
-  const std::vector<Case> cases = {{0, false}, {-4, false}, {2, true}};
+  // A message to a live empire is written back as it was: whole.
+  const std::vector<Case> cases = {{0, false}, {-4, false}, {2, true}, {1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     GameRun galaxy(2, 1);
@@ -142,7 +143,7 @@ TEST(EliminateEmpires, RewritesExactlyTheSlotsAddressedToSomeone) {
     std::string expected = first.Encode();
     if (c.rewritten) {
       Message second = Message::Decode(cut);
-      second.to = 0;
+      if (c.to == 2) second.to = 0;
       expected += second.Encode();
     } else {
       expected += cut;
