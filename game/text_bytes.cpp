@@ -4,14 +4,11 @@
 
 #include <algorithm>
 
-#include "platform/large_memory.h"
-
 namespace vd {
 
 void TextBytes::Clear() {
   pieces_.clear();
   size_ = 0;
-  ready_ = SIZE_MAX;
 }
 
 void TextBytes::Assign(std::string bytes) {
@@ -22,29 +19,22 @@ void TextBytes::Assign(std::string bytes) {
 
 void TextBytes::Append(std::string_view bytes) {
   size_ += bytes.size();
+  // Most appends are a line's part, with room in the last piece.
+  if (!pieces_.empty() && pieces_.back().size() + bytes.size() <= kPiece) {
+    pieces_.back().append(bytes);
+    return;
+  }
   while (!bytes.empty()) {
     if (pieces_.empty() || pieces_.back().size() >= kPiece) {
       pieces_.emplace_back();
       pieces_.back().reserve(kPiece);
-      ready_ = 0;
     }
-    AppendToLast(bytes);
+    std::string& last = pieces_.back();
+    const size_t room = last.size() < kPiece ? kPiece - last.size() : 0;
+    const size_t n = std::min(room, bytes.size());
+    last.append(bytes.substr(0, n));
+    bytes.remove_prefix(n);
   }
-}
-
-void TextBytes::AppendToLast(std::string_view& bytes) {
-  std::string& last = pieces_.back();
-  const size_t room = last.size() < kPiece ? kPiece - last.size() : 0;
-  const size_t n = std::min(room, bytes.size());
-  // The news of a busy month is tens of megabytes in fresh pieces: their pages are made
-  // resident a stretch at a time rather than faulted in one by one.
-  if (ready_ != SIZE_MAX && last.size() + n > ready_) {
-    const size_t ready = std::min(last.capacity(), last.size() + n + kReadyAhead);
-    PrepareForWriting(last.data() + ready_, ready - ready_);
-    ready_ = ready;
-  }
-  last.append(bytes.substr(0, n));
-  bytes.remove_prefix(n);
 }
 
 std::string TextBytes::Whole() const {

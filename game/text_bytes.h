@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,16 +26,8 @@ class TextBytes {
 
  private:
   static constexpr size_t kPiece = 1 << 20;
-  // How far ahead of the bytes appended the pages of a piece are made resident at once.
-  static constexpr size_t kReadyAhead = 64 * 1024;
-
-  // Appends to the last piece what fits of `bytes` (all when `bytes` fits), and drops it.
-  void AppendToLast(std::string_view& bytes);
-
   std::vector<std::string> pieces_;
   uint64_t size_ = 0;
-  // The last piece's bytes below this are in resident pages; none of a piece taken whole.
-  size_t ready_ = SIZE_MAX;
 };
 
 }  // namespace vd

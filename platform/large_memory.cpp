@@ -70,18 +70,4 @@ void FreeLarge(void* block, std::size_t bytes) noexcept {
   munmap(block, RoundUp(bytes, PageSize()));
 }
 
-void PrepareForWriting(char* from, std::size_t bytes) noexcept {
-#if defined(MADV_POPULATE_WRITE)
-  const std::uintptr_t page = PageSize();
-  const auto first = reinterpret_cast<std::uintptr_t>(from);
-  const std::uintptr_t start = (first + page - 1) / page * page;
-  const std::uintptr_t end = (first + bytes) / page * page;
-  // Only advice: a kernel without it (before Linux 5.14) refuses, and the pages fault as before.
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-  (void)from;
-  (void)bytes;
-#endif
-}
-
 }  // namespace vd

@@ -13,12 +13,6 @@ namespace vd {
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes) noexcept;
 
-// Makes the whole pages inside [from, from + bytes) resident and writable in one call where the
-// host can (MADV_POPULATE_WRITE), for a buffer about to be filled: one call instead of a page
-// fault per page. Elsewhere, or when the host refuses, nothing happens: the pages fault in as
-// they are written. The bytes are left as they are.
-void PrepareForWriting(char* from, std::size_t bytes) noexcept;
-
 // An allocator for std::vector over AllocateLarge.
 template <class T>
 struct LargeAllocator {
