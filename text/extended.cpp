@@ -365,8 +365,37 @@ Extended NearestEven(const Extended& x) {
   return Floor(below * half) * 2 == below ? below : below + 1;
 }
 
+// x to the nearest whole number, halves to the even one, straight from the bits, for a zero or
+// an ordinary value below 2^62 in size; false for the others.
+bool OrdinaryNearest(const Extended& x, int64_t& nearest) {
+  if (IsZero(x)) {
+    nearest = 0;
+    return true;
+  }
+  if (!IsOrdinary(x)) return false;
+  const int exponent = UnbiasedExponentOf(x);
+  if (exponent > 61) return false;
+  uint64_t whole = 0;
+  uint64_t fraction = x.Significand();  // the bits below the units, from the top
+  if (exponent >= 0) {
+    whole = x.Significand() >> (63 - exponent);
+    fraction = x.Significand() << (exponent + 1);
+  } else if (exponent < -1) {
+    fraction = 1;  // below a half
+  }
+  if (fraction > kLeadingBit || (fraction == kLeadingBit && (whole & 1) != 0)) ++whole;
+  nearest = NegativeOf(x) ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+  return true;
+}
+
 template <typename Int>
 Int StoreChecked(const Extended& x, const char* place) {
+  if (int64_t nearest = 0; OrdinaryNearest(x, nearest)) {
+    if (nearest < std::numeric_limits<Int>::min() || nearest > std::numeric_limits<Int>::max()) {
+      Fail(FailureText::kOverflow, std::string(place != nullptr ? place : ""));
+    }
+    return static_cast<Int>(nearest);
+  }
   const Extended r = NearestEven(x);
   // NaN fails both comparisons, so it is caught too.
   if (!(r >= Extended(std::numeric_limits<Int>::min()) &&
@@ -378,6 +407,11 @@ Int StoreChecked(const Extended& x, const char* place) {
 
 template <typename Int>
 Int StoreSaturated(const Extended& x) {
+  if (int64_t nearest = 0; OrdinaryNearest(x, nearest)) {
+    if (nearest <= std::numeric_limits<Int>::min()) return std::numeric_limits<Int>::min();
+    if (nearest >= std::numeric_limits<Int>::max()) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(nearest);
+  }
   if (x.IsNan()) return 0;
   const Extended r = NearestEven(x);
   if (r <= Extended(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
