@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "text/extended_library.h"
 #include "text/wide_number.h"
 
 namespace vd {
@@ -458,10 +459,33 @@ bool Extended::IsNan() const {
   return ExponentOf(*this) == kMaxExponent && significand_ != kLeadingBit;
 }
 
-Extended operator+(const Extended& a, const Extended& b) {
-  if (const Outcome sum = OrdinarySum(a, b); sum.handled) return Value(sum);
+Extended LibrarySum(const Extended& a, const Extended& b) {
   if (const std::optional<Extended> farApart = FarApartSum(a, b)) return *farApart;
   return Arithmetic(a, b, [](const Number& x, const Number& y) { return x + y; });
+}
+
+Extended LibraryDifference(const Extended& a, const Extended& b) {
+  if (a.IsNan() || b.IsNan()) return PropagatedNan(a, b);
+  return LibrarySum(a, -b);
+}
+
+Extended LibraryProduct(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x * y; });
+}
+
+Extended LibraryQuotient(const Extended& a, const Extended& b) {
+  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x / y; });
+}
+
+Extended LibraryFloor(const Extended& x) {
+  if (x.IsNan()) return Quiet(x);
+  if (IsZero(x) || IsInfinity(x)) return x;
+  return FromNumber(boost::multiprecision::floor(ToNumber(x)));
+}
+
+Extended operator+(const Extended& a, const Extended& b) {
+  if (const Outcome sum = OrdinarySum(a, b); sum.handled) return Value(sum);
+  return LibrarySum(a, b);
 }
 
 // A NaN operand passes with its own sign, so it is not negated first.
@@ -472,12 +496,12 @@ Extended operator-(const Extended& a, const Extended& b) {
 
 Extended operator*(const Extended& a, const Extended& b) {
   if (const Outcome product = OrdinaryProduct(a, b); product.handled) return Value(product);
-  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x * y; });
+  return LibraryProduct(a, b);
 }
 
 Extended operator/(const Extended& a, const Extended& b) {
   if (const Outcome quotient = OrdinaryQuotient(a, b); quotient.handled) return Value(quotient);
-  return Arithmetic(a, b, [](const Number& x, const Number& y) { return x / y; });
+  return LibraryQuotient(a, b);
 }
 
 Extended operator-(const Extended& a) {
@@ -519,7 +543,7 @@ Extended Floor(const Extended& x) {
   if (x.IsNan()) return Quiet(x);
   if (IsZero(x) || IsInfinity(x)) return x;
   if (const Outcome floor = OrdinaryFloor(x); floor.handled) return Value(floor);
-  return FromNumber(boost::multiprecision::floor(ToNumber(x)));
+  return LibraryFloor(x);
 }
 
 int64_t RoundHalfEven(const Extended& x) {
