@@ -23,7 +23,9 @@ class GalaxyMaker {
     const long empires = Pick(1, Chance(10) ? 60 : 14);
     long systems = Pick(0, Chance(10) ? 120 : 25);
     if (Chance(15)) systems = 0;
-    const float fraction = Chance(10) ? 0.5f : 0.0f;
+    // A part of an empire makes the slot counts parts too (x 30, x 10): 1.5 and 0.5 for 0.05.
+    float fraction = Chance(10) ? 0.5f : 0.0f;
+    if (fraction > 0 && Chance(50)) fraction = 0.05f;
     for (GameRun* g : {&a, &b}) {
       g->runConfig.numEmpires = static_cast<float>(empires) + fraction;
       g->runConfig.numSystems = static_cast<float>(systems) + fraction;
@@ -120,6 +122,16 @@ void Bulletins(vd::Run& run, bool literal) {
   }
 }
 
+// The working records a phase leaves are what the next one finds: the single passes that look
+// at records where they lie must leave them as reading every record in turn does.
+void ExpectSameWorkingRecords(const vd::Run& f, const vd::Run& l, const char* phase) {
+  SCOPED_TRACE(phase);
+  EXPECT_EQ(f.empire.Encode(), l.empire.Encode());
+  EXPECT_EQ(f.planet.Encode(), l.planet.Encode());
+  EXPECT_EQ(f.squadron.Encode(), l.squadron.Encode());
+  EXPECT_EQ(f.message.Encode(), l.message.Encode());
+}
+
 TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
   int conquered = 0;
   for (uint32_t seed = 1; seed <= 400; ++seed) {
@@ -129,16 +141,19 @@ TEST(StandingsEquivalence, SinglePassesEqualTheNestedWalksOnRandomGalaxies) {
     GalaxyMaker(seed).Fill(fast, literal);
 
     vd::Run& f = fast.Start();
-    EliminateEmpires(f);
-    UpdateEmpireStats(f);
-    CalculateScores(f);
-    Bulletins(f, false);
-
     vd::Run& l = literal.Start();
+    EliminateEmpires(f);
     LiteralEliminateEmpires(l);
+    ExpectSameWorkingRecords(f, l, "EliminateEmpires");
+    UpdateEmpireStats(f);
     LiteralUpdateEmpireStats(l);
+    ExpectSameWorkingRecords(f, l, "UpdateEmpireStats");
+    CalculateScores(f);
     LiteralCalculateScores(l);
+    ExpectSameWorkingRecords(f, l, "CalculateScores");
+    Bulletins(f, false);
     Bulletins(l, true);
+    ExpectSameWorkingRecords(f, l, "Bulletins");
 
     ASSERT_EQ(f.conqueror, l.conqueror);
     if (f.conqueror > 0) ++conquered;
