@@ -102,14 +102,18 @@ void Capture(Run& run, std::string_view s) {
   }
 }
 
-// The whole-number rounds with these tables: the winner, or kUndecided when the sides do not
-// fit them. The draws are those of the arrival's own stream, so a battle `ahead` fought with
-// the same sides ended alike.
-float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhead* ahead) {
+// The counts of one side as a record holds them.
+using StoredShips = std::array<int16_t, 7>;
+
+// The whole-number rounds with these tables for the sides the records hold: the winner, or
+// kUndecided when the sides do not fit them. The draws are those of the arrival's own stream,
+// so a battle `ahead` fought with the same sides ended alike.
+float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhead* ahead,
+                       const StoredShips& attackerShips, const StoredShips& defenderShips) {
   combat::WholeSide attacker;
   combat::WholeSide defender;
-  if (!combat::WholeSideFits(run.attackerShips, tables.attack, attacker) ||
-      !combat::WholeSideFits(run.defenderShips, tables.defence, defender)) {
+  if (!combat::WholeSideFits(attackerShips, tables.attack, attacker) ||
+      !combat::WholeSideFits(defenderShips, tables.defence, defender)) {
     return kUndecided;
   }
   const combat::Victor victor =
@@ -125,16 +129,17 @@ float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhea
 
 // The rounds in whole numbers with the run's own generator, when the sides and tables allow it
 // (turn/battle_rounds.h): the winner, or kUndecided when they do not.
-float FightWholeRounds(Run& run, BattlesAhead* ahead) {
+float FightWholeRounds(Run& run, BattlesAhead* ahead, const StoredShips& attackerShips,
+                       const StoredShips& defenderShips) {
   if (!run.battleSeed) return kUndecided;
   if (ahead != nullptr && ahead->Tables() != nullptr) {
-    return FightWholeRounds(run, *ahead->Tables(), ahead);
+    return FightWholeRounds(run, *ahead->Tables(), ahead, attackerShips, defenderShips);
   }
   combat::BattleTables own;
   if (!combat::WholeTables(run.attackStrength, run.defenceStrength, run.hullStrength, own)) {
     return kUndecided;
   }
-  return FightWholeRounds(run, own, nullptr);
+  return FightWholeRounds(run, own, nullptr, attackerShips, defenderShips);
 }
 
 }  // namespace
@@ -156,7 +161,7 @@ void FightBattle(Run& run, BattlesAhead* ahead) {
     run.defenderShips[c] = planet.ships[c];
   }
 
-  float winner = FightWholeRounds(run, ahead);
+  float winner = FightWholeRounds(run, ahead, squadron.ships, planet.ships);
   while (winner == kUndecided) {
     GatherDamage(run, run.attackerShips, run.attackStrength, attackerDamage);
     GatherDamage(run, run.defenderShips, run.defenceStrength, defenderDamage);

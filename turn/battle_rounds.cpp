@@ -15,6 +15,13 @@ bool WholeFrom1To256(const Side& table, WholeSide& whole) {
   return true;
 }
 
+// A round's fire (each ship at most twice its strength) is at most kPoolLimit.
+bool FireFits(const WholeSide& whole, const WholeSide& strength) {
+  int64_t fire = 0;
+  for (int c = 1; c <= 6; ++c) fire += int64_t{2} * whole[c] * strength[c];
+  return fire <= static_cast<int64_t>(kPoolLimit);
+}
+
 }  // namespace
 
 bool WholeTables(const Side& attack, const Side& defence, const Side& hull, BattleTables& tables) {
@@ -23,14 +30,22 @@ bool WholeTables(const Side& attack, const Side& defence, const Side& hull, Batt
 }
 
 bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whole) {
-  int64_t fire = 0;
   for (int c = 1; c <= 6; ++c) {
     if (!(ships[c] >= 0) || !IsWholeWithin(ships[c], 32767)) return false;
     whole[c] = static_cast<int32_t>(ships[c]);
-    fire += int64_t{2} * whole[c] * strength[c];
   }
   whole[0] = 0;
-  return fire <= static_cast<int64_t>(kPoolLimit);
+  return FireFits(whole, strength);
+}
+
+bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                   WholeSide& whole) {
+  for (int c = 1; c <= 6; ++c) {
+    if (ships[c] < 0) return false;
+    whole[c] = ships[c];
+  }
+  whole[0] = 0;
+  return FireFits(whole, strength);
 }
 
 }  // namespace vd::combat

@@ -31,6 +31,10 @@ bool WholeTables(const Side& attack, const Side& defence, const Side& hull, Batt
 // The side's counts, when each is a whole number from 0 to 32,767 and a round's fire (each ship
 // at most twice its strength) is at most kPoolLimit.
 bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whole);
+// The same for counts as a record holds them: whole numbers already, so only a negative one or
+// too much fire does not fit.
+bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                   WholeSide& whole);
 
 namespace rounds {
 

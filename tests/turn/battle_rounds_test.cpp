@@ -279,6 +279,20 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(combat::WholeSideFits(c.ships, strength, whole), c.fits) << c.ships[1];
+    // Counts a record can hold fit alike as they are stored, with the same whole counts.
+    std::array<int16_t, 7> stored{};
+    bool storable = true;
+    for (int k = 1; k <= 6; ++k) {
+      storable = storable && c.ships[k] >= -32768 && c.ships[k] <= 32767 &&
+                 static_cast<float>(static_cast<int16_t>(c.ships[k])) == c.ships[k];
+      if (storable) stored[k] = static_cast<int16_t>(c.ships[k]);
+    }
+    if (!storable) continue;
+    combat::WholeSide fromStored;
+    EXPECT_EQ(combat::WholeSideFits(stored, strength, fromStored), c.fits) << c.ships[1];
+    if (c.fits) {
+      EXPECT_EQ(fromStored, whole);
+    }
   }
 
   // A squadron record with a negative count: the step-by-step battle, with the seeded draws.
