@@ -11,13 +11,12 @@ namespace vd {
 namespace {
 
 // floor(stock + population x (yield / 100) x sqrt(factor) / divisor + 0.5), strictly left to
-// right; every step rounds to Extended, only the store rounds to single.
-float Produce(float stock, int32_t population, float yield, const Extended& root,
+// right; every step rounds to Extended, only the store rounds to single. `share` is
+// yield / 100, `root` sqrt(factor).
+float Produce(float stock, int32_t population, const Extended& share, const Extended& root,
               const Extended& divisor) {
-  static const Extended kHundred(100.0f);
   static const Extended kHalf(0.5);
-  Extended x = static_cast<Extended>(yield) / kHundred;
-  x = static_cast<Extended>(population) * x;
+  Extended x = static_cast<Extended>(population) * share;
   x = x * root;
   x = x / divisor;
   x = static_cast<Extended>(stock) + x;
@@ -25,23 +24,32 @@ float Produce(float stock, int32_t population, float yield, const Extended& root
   return static_cast<float>(Floor(x));
 }
 
-// The root of a system's yield factor; systems often share one, so the last is kept.
-class FactorRoots {
+Extended Share(float yield) {
+  static const Extended kHundred(100.0f);
+  return static_cast<Extended>(yield) / kHundred;
+}
+
+Extended Root(float factor) { return Sqrt(static_cast<Extended>(factor)); }
+
+// A function of a single with its last result kept: systems often share their yield factor and
+// yields, so most of them repeat the one before.
+template <Extended (*Function)(float)>
+class LastOf {
  public:
-  const Extended& Of(float factor) {
-    const auto bits = std::bit_cast<uint32_t>(factor);
+  const Extended& Of(float x) {
+    const auto bits = std::bit_cast<uint32_t>(x);
     if (!known_ || bits != bits_) {
-      root_ = Sqrt(static_cast<Extended>(factor));
+      result_ = Function(x);
       bits_ = bits;
       known_ = true;
     }
-    return root_;
+    return result_;
   }
 
  private:
   bool known_ = false;
   uint32_t bits_ = 0;
-  Extended root_;
+  Extended result_;
 };
 
 }  // namespace
@@ -50,7 +58,9 @@ void CalculateProduction(Run& run) {
   Progress(run, 9, "CalculateProduction", "Calculating Production");
   const Extended kFirst(1000.0);
   const Extended kSecond(2500.0);
-  FactorRoots roots;
+  LastOf<Root> roots;
+  LastOf<Share> firstShares;
+  LastOf<Share> secondShares;
   PlaceWalk walkSystem(run.place, "CalculateProduction", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
@@ -64,10 +74,10 @@ void CalculateProduction(Run& run) {
     ReadEmpire(run, owner);
     if (IsFreeSlot(run.empire.playerName)) continue;
     const Extended& root = roots.Of(run.planet.yieldFactor);
-    run.empire.resource1 =
-        Produce(run.empire.resource1, run.planet.population, run.planet.yield1, root, kFirst);
-    run.empire.resource2 =
-        Produce(run.empire.resource2, run.planet.population, run.planet.yield2, root, kSecond);
+    run.empire.resource1 = Produce(run.empire.resource1, run.planet.population,
+                                   firstShares.Of(run.planet.yield1), root, kFirst);
+    run.empire.resource2 = Produce(run.empire.resource2, run.planet.population,
+                                   secondShares.Of(run.planet.yield2), root, kSecond);
     WriteEmpire(run, owner);
     WritePlanet(run, s);
   }

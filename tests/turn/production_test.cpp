@@ -116,6 +116,37 @@ TEST(CalculateProduction, SkippedSystemsWriteNothing) {
   EXPECT_EQ(game.GetEmpire(3).resource2, 20);
 }
 
+// Neighbouring systems with the same factor or yields and with different ones, in any order:
+// each system's stocks come out as they do in a galaxy of that system alone.
+TEST(CalculateProduction, NeighboursSharingFactorsOrYieldsProduceAsAlone) {
+  const float factors[] = {2, 2, 3, 2, 0.5f, 0.5f, 2, 7, 7, 7, 1, 2};
+  const float yields[] = {50, 50, 13, 50, 13, 100, 50, 50, 13, 13, 50, 100};
+  constexpr int kSystems = 12;
+  auto planetOf = [&](int i, int16_t owner) {
+    Planet p = MakePlanet(owner, 3450000 + 12500 * i);
+    p.yield1 = yields[i];
+    p.yield2 = yields[(i + 5) % kSystems];
+    p.yieldFactor = factors[i];
+    return p;
+  };
+  TurnFixture galaxy;
+  galaxy.Start(kSystems, kSystems);
+  for (int i = 0; i < kSystems; ++i) {
+    galaxy.Put(i + 1, MakeEmpire("Ann", "Annex"));
+    galaxy.Put(i + 1, planetOf(i, static_cast<int16_t>(i + 1)));
+  }
+  CalculateProduction(*galaxy.run);
+  for (int i = 0; i < kSystems; ++i) {
+    SCOPED_TRACE(i);
+    TurnFixture alone;
+    alone.Start(1, 1);
+    alone.Put(1, MakeEmpire("Ann", "Annex"));
+    alone.Put(1, planetOf(i, 1));
+    CalculateProduction(*alone.run);
+    EXPECT_EQ(galaxy.GetEmpire(i + 1).Encode(), alone.GetEmpire(1).Encode());
+  }
+}
+
 TEST(CalculateProduction, PrintsItsProgressLine) {
   TurnFixture game;
   game.Start(0, 1);
