@@ -22,6 +22,51 @@ uint64_t SplitMix64(uint64_t& x) {
 using Lanes = uint32_t __attribute__((vector_size(32)));
 static_assert(sizeof(Lanes) == 8 * sizeof(uint32_t));
 
+// The next `count` draws of the eight lanes (a multiple of 8) into out, the lanes' state in
+// state[0..3].
+inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4], uint32_t* out,
+                                                         int count) {
+  Lanes s0, s1, s2, s3;
+  std::memcpy(&s0, state[0], sizeof s0);
+  std::memcpy(&s1, state[1], sizeof s1);
+  std::memcpy(&s2, state[2], sizeof s2);
+  std::memcpy(&s3, state[3], sizeof s3);
+  for (int at = 0; at < count; at += 8) {
+    const Lanes sum = s0 + s3;
+    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
+    const Lanes t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = (s3 << 11) | (s3 >> 21);
+    const Lanes bits = result >> (32 - SeededRandom::kBits);
+    std::memcpy(out + at, &bits, sizeof bits);
+  }
+  std::memcpy(state[0], &s0, sizeof s0);
+  std::memcpy(state[1], &s1, sizeof s1);
+  std::memcpy(state[2], &s2, sizeof s2);
+  std::memcpy(state[3], &s3, sizeof s3);
+}
+
+// On x86-64 the same steps are also built for AVX2, which makes the eight lanes' steps in one
+// register instead of two, and taken where the processor has it: the same integer operations,
+// so the same numbers. Chosen by a test at the first block rather than by an ifunc, which
+// would run before a sanitizer's runtime is ready.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VD_RANDOM_AVX2 1
+__attribute__((target("avx2"))) void GenerateWithAvx2(uint32_t* const state[4], uint32_t* out,
+                                                      int count) {
+  GenerateLanes(state, out, count);
+}
+
+bool HasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
 }  // namespace
 
 SeededRandom::SeededRandom(uint32_t seed) : seed_(seed) { StartLanes(seed); }
@@ -66,38 +111,20 @@ void SeededRandom::Extend(int32_t n) {
   if (fill_ < kBlock) fill_ *= 2;
 }
 
-// Where the host can choose at run time (x86-64 with the GNU C library), also built for AVX2,
-// which makes the eight lanes' steps in one register instead of two: the same integer
-// operations, so the same numbers.
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
 void SeededRandom::Generate(int first, int count) {
   static_assert(kLanes == 8);
-  Lanes s0, s1, s2, s3;
-  std::memcpy(&s0, state_[0].data(), sizeof s0);
-  std::memcpy(&s1, state_[1].data(), sizeof s1);
-  std::memcpy(&s2, state_[2].data(), sizeof s2);
-  std::memcpy(&s3, state_[3].data(), sizeof s3);
-  for (int at = first; at < first + count; at += kLanes) {
-    const Lanes sum = s0 + s3;
-    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
-    const Lanes t = s1 << 9;
-    s2 ^= s0;
-    s3 ^= s1;
-    s1 ^= s2;
-    s0 ^= s3;
-    s2 ^= t;
-    s3 = (s3 << 11) | (s3 >> 21);
-    const Lanes bits = result >> (32 - kBits);
-    std::memcpy(&block_[static_cast<size_t>(at)], &bits, sizeof bits);
+  uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+  uint32_t* out = block_.data() + first;
+#ifdef VD_RANDOM_AVX2
+  static const bool avx2 = HasAvx2();
+  if (avx2) {
+    GenerateWithAvx2(state, out, count);
+  } else {
+    GenerateLanes(state, out, count);
   }
-  std::memcpy(state_[0].data(), &s0, sizeof s0);
-  std::memcpy(state_[1].data(), &s1, sizeof s1);
-  std::memcpy(state_[2].data(), &s2, sizeof s2);
-  std::memcpy(state_[3].data(), &s3, sizeof s3);
+#else
+  GenerateLanes(state, out, count);
+#endif
   for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(first + count + pad)] = 0;
 }
 
