@@ -390,13 +390,7 @@ bool OrdinaryNearest(const Extended& x, int64_t& nearest) {
 }
 
 template <typename Int>
-Int StoreChecked(const Extended& x, const char* place) {
-  if (int64_t nearest = 0; OrdinaryNearest(x, nearest)) {
-    if (nearest < std::numeric_limits<Int>::min() || nearest > std::numeric_limits<Int>::max()) {
-      Fail(FailureText::kOverflow, std::string(place != nullptr ? place : ""));
-    }
-    return static_cast<Int>(nearest);
-  }
+Int StoreCheckedInGeneral(const Extended& x, const char* place) {
   const Extended r = NearestEven(x);
   // NaN fails both comparisons, so it is caught too.
   if (!(r >= Extended(std::numeric_limits<Int>::min()) &&
@@ -407,17 +401,33 @@ Int StoreChecked(const Extended& x, const char* place) {
 }
 
 template <typename Int>
+Int StoreChecked(const Extended& x, const char* place) {
+  if (int64_t nearest = 0; OrdinaryNearest(x, nearest)) {
+    if (nearest < std::numeric_limits<Int>::min() || nearest > std::numeric_limits<Int>::max()) {
+      Fail(FailureText::kOverflow, std::string(place != nullptr ? place : ""));
+    }
+    return static_cast<Int>(nearest);
+  }
+  return StoreCheckedInGeneral<Int>(x, place);
+}
+
+template <typename Int>
+Int StoreSaturatedInGeneral(const Extended& x) {
+  if (x.IsNan()) return 0;
+  const Extended r = NearestEven(x);
+  if (r <= Extended(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  if (r >= Extended(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(WholeValue(r));
+}
+
+template <typename Int>
 Int StoreSaturated(const Extended& x) {
   if (int64_t nearest = 0; OrdinaryNearest(x, nearest)) {
     if (nearest <= std::numeric_limits<Int>::min()) return std::numeric_limits<Int>::min();
     if (nearest >= std::numeric_limits<Int>::max()) return std::numeric_limits<Int>::max();
     return static_cast<Int>(nearest);
   }
-  if (x.IsNan()) return 0;
-  const Extended r = NearestEven(x);
-  if (r <= Extended(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-  if (r >= Extended(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-  return static_cast<Int>(WholeValue(r));
+  return StoreSaturatedInGeneral<Int>(x);
 }
 
 }  // namespace
@@ -554,6 +564,18 @@ int64_t RoundHalfEven(const Extended& x) {
   if (r <= Extended(-0x1p63)) return std::numeric_limits<int64_t>::min();
   return WholeValue(r);
 }
+
+int16_t GeneralToInt16(const Extended& x, const char* place) {
+  return StoreCheckedInGeneral<int16_t>(x, place);
+}
+
+int32_t GeneralToInt32(const Extended& x, const char* place) {
+  return StoreCheckedInGeneral<int32_t>(x, place);
+}
+
+int16_t GeneralSaturateInt16(const Extended& x) { return StoreSaturatedInGeneral<int16_t>(x); }
+
+int32_t GeneralSaturateInt32(const Extended& x) { return StoreSaturatedInGeneral<int32_t>(x); }
 
 int16_t ToInt16(const Extended& x, const char* place) { return StoreChecked<int16_t>(x, place); }
 

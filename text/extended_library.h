@@ -14,4 +14,11 @@ Extended LibraryProduct(const Extended& a, const Extended& b);
 Extended LibraryQuotient(const Extended& a, const Extended& b);
 Extended LibraryFloor(const Extended& x);
 
+// The stores into integer fields in their general form: the nearest whole number through
+// Floor and the comparisons, whatever the operand.
+int16_t GeneralToInt16(const Extended& x, const char* place);
+int32_t GeneralToInt32(const Extended& x, const char* place);
+int16_t GeneralSaturateInt16(const Extended& x);
+int32_t GeneralSaturateInt32(const Extended& x);
+
 }  // namespace vd

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failure.h"
 #include "text/extended.h"
 
 namespace vd {
@@ -304,6 +305,82 @@ TEST(ExtendedLibrary, FloorMatchesTheLibraryBitForBit) {
     const std::string library = Bits(LibraryFloor(x));
     if (fast != library && ++differences <= 10) {
       ADD_FAILURE() << "floor " << Bits(x) << ": " << fast << ", the library " << library;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+// The stores' result, or the failure they end with.
+template <typename Store>
+std::string Stored(const Store& store) {
+  try {
+    return std::to_string(store());
+  } catch (const Failure& failure) {
+    return failure.Text() + " at " + failure.Place();
+  }
+}
+
+// The value one unit of the last place away, up or down in size.
+Extended Neighbour(const Extended& x, bool up) {
+  const uint64_t s = x.Significand();
+  if (up) {
+    if (s == ~uint64_t{0})
+      return Extended::FromBits(static_cast<uint16_t>(x.SignExponent() + 1), kTop);
+    return Extended::FromBits(x.SignExponent(), s + 1);
+  }
+  if (s == kTop)
+    return Extended::FromBits(static_cast<uint16_t>(x.SignExponent() - 1), ~uint64_t{0});
+  return Extended::FromBits(x.SignExponent(), s - 1);
+}
+
+TEST(ExtendedLibrary, StoresMatchTheGeneralForm) {
+  std::vector<Extended> cases;
+  // Halves and their neighbours at the fields' ends, and at the ends of the whole-number form.
+  for (const double edge : {0.5, 1.5, 2.5, 32766.5, 32767.5, 32768.5, 65535.5, 2147483646.5,
+                            2147483647.5, 2147483648.5, 0x1p31, 0x1p52 + 1, 0x1p62, 0x1p63}) {
+    for (const double x : {edge, -edge}) {
+      const Extended e(x);
+      cases.insert(cases.end(), {e, Neighbour(e, true), Neighbour(e, false)});
+    }
+  }
+  std::mt19937_64 rng(1222);
+  for (int i = 0; i < 100'000; ++i) {
+    const bool negative = rng() % 2 != 0;
+    switch (rng() % 6) {
+      case 0:
+        cases.push_back(Everyday(rng));
+        break;
+      case 1:
+        cases.push_back(Special(rng));
+        break;
+      case 2: {
+        // k + 1/2 and one unit either side.
+        const Extended half = Extended(static_cast<int64_t>(rng()) >> (rng() % 64)) + Extended(0.5);
+        cases.push_back(rng() % 3 == 0 ? half : Neighbour(half, rng() % 2 != 0));
+        break;
+      }
+      case 3:
+        cases.push_back(Make(negative, static_cast<int>(rng() % 140) - 70, Significand(rng)));
+        break;
+      default:
+        cases.push_back(Make(negative, static_cast<int>(rng() % 36) - 3, Significand(rng)));
+        break;
+    }
+  }
+  int differences = 0;
+  for (const Extended& x : cases) {
+    const std::string forms[][2] = {
+        {Stored([&] { return ToInt16(x, "Here"); }),
+         Stored([&] { return GeneralToInt16(x, "Here"); })},
+        {Stored([&] { return ToInt32(x, "There"); }),
+         Stored([&] { return GeneralToInt32(x, "There"); })},
+        {Stored([&] { return SaturateInt16(x); }), Stored([&] { return GeneralSaturateInt16(x); })},
+        {Stored([&] { return SaturateInt32(x); }), Stored([&] { return GeneralSaturateInt32(x); })},
+    };
+    for (const auto& form : forms) {
+      if (form[0] != form[1] && ++differences <= 10) {
+        ADD_FAILURE() << "store " << Bits(x) << ": " << form[0] << ", the general form " << form[1];
+      }
     }
   }
   EXPECT_EQ(differences, 0);
