@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 #include "literal_standings.h"
@@ -174,7 +176,10 @@ TEST(StandingsEquivalence, WholeNumberScoresEqualTheExtendedSteps) {
   const int32_t edges[] = {0, 5, -5, 15, -15, 167772165, -167772165, 2147483647, -2147483647 - 1};
   for (long e = 1; e <= kEmpires; ++e) {
     Empire x = MakeEmpire(e % 97 == 0 ? "EMPTY" : "Ann", "N");
-    const int32_t base = edges[random() % 9] + static_cast<int32_t>(random() % 7) - 3;
+    // Beside an edge, kept inside the field.
+    const int64_t beside = int64_t{edges[random() % 9]} + static_cast<int64_t>(random() % 7) - 3;
+    const auto base = static_cast<int32_t>(std::clamp<int64_t>(
+        beside, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     x.population = e % 3 == 0 ? static_cast<int32_t>(random()) : base;
     for (size_t i = 1; i <= 6; ++i) {
       x.ships[i] =
