@@ -17,7 +17,8 @@
 # 1/2, messages and owned systems at random, as in a game under way). For each: a quiet month
 # (nothing arrives), a busy one (everything in flight arrives and fights), the busy one on two
 # processors, and vdtool check and rehearse of the busy month; then the quiet month with
-# upper-case file names and 200 other files in the directory; and every case but that one
+# upper-case file names and 200 other files in the directory, each run followed by one of the
+# ordinary quiet month, which it is judged against; and every case but that one
 # again on a galaxy a quarter the size. Every vdnight run starts on a fresh copy of the galaxy;
 # each run is paired with a timed `cp -r` of the same galaxy followed by a sync of the copy (its
 # files and directory). The table shows medians, and the worst run's ratio to its own copy.
@@ -90,10 +91,12 @@ run_case() {
 
 # time_case LABEL WHAT GALAXY CONFIG: $runs pairs of (cp -r + sync, the run); sets T, C, R
 # (medians: seconds, seconds, KB), W (the worst run's ratio to its copy) and F (files' bytes).
-declare -A T C R W F
+# With BESIDE (a galaxy), each run is followed by the quiet month of BESIDE, and B gets that
+# month's median: a case judged against another month is timed in the same minutes as it.
+declare -A T C R W F B
 time_case() {
-  local label=$1 what=$2 galaxy=$3 config=$4 copy=$work/copy start end i
-  local vd=() cp=() rss=() ratios=()
+  local label=$1 what=$2 galaxy=$3 config=$4 beside=${5:-} copy=$work/copy start end i
+  local vd=() cp=() rss=() ratios=() other=()
   for ((i = 0; i < runs; i++)); do
     rm -rf "$copy"
     start=$(now)
@@ -104,7 +107,13 @@ time_case() {
     vd+=("$ELAPSED")
     ratios+=("$(awk -v a="$ELAPSED" -v b="$((end - start))" 'BEGIN { printf "%.2f", a / b }')")
     [ -n "$RSS" ] && rss+=("$RSS")
+    if [ -n "$beside" ]; then
+      run_case vdnight "$beside" vorandia.cfg
+      other+=("$ELAPSED")
+    fi
   done
+  B[$label]=""
+  ((${#other[@]})) && B[$label]=$(printf '%s\n' "${other[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
   T[$label]=$(printf '%s\n' "${vd[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
   C[$label]=$(printf '%s\n' "${cp[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
   W[$label]=$(printf '%s\n' "${ratios[@]}" | largest)
@@ -170,7 +179,9 @@ for l in "${labels[@]}"; do
   config=vorandia.cfg
   [ "$l" = upper ] && config=VORANDIA.CFG
   echo "Timing: ${name[$l]} ($runs runs) ..."
-  time_case "$l" "${what[$l]}" "${galaxy[$l]}" "$config"
+  beside=""
+  [ "$l" = upper ] && beside=quiet
+  time_case "$l" "${what[$l]}" "${galaxy[$l]}" "$config" $beside
   [ "$l" = busy ] && busy_fought=$(fought)
   [ "$l" = busys ] && busys_fought=$(fought)
 done
@@ -196,6 +207,7 @@ for l in "${labels[@]}"; do
 done
 echo "busy month: ${busy_fought:-}"
 echo "scattered busy month: ${busys_fought:-}"
+echo "upper case: ${T[upper]} s, the quiet month timed beside it: ${B[upper]} s"
 
 missed=0
 verdict() {  # verdict LABEL VALUE LIMIT WHAT
@@ -217,7 +229,7 @@ else
   echo "  busy, 2 processors         not measured (no processors 0 and 1)"
   missed=1
 fi
-verdict "upper case" "$(ratio "${T[upper]}" "${T[quiet]}")" 1.2 "the quiet month"
+verdict "upper case" "$(ratio "${T[upper]}" "${B[upper]}")" 1.2 "the quiet month beside"
 for l in check rehearse; do
   verdict "$l" "$(ratio "${T[$l]}" "${T[busy]}")" 3 "vdnight's busy month"
   verdict "$l, scattered" "$(ratio "${T[${l}s]}" "${T[busys]}")" 3 "vdnight's busy month"
