@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "maint/rollover.h"
 
+#include <cstddef>
+#include <string>
+#include <utility>
+
 #include "platform/sink.h"
 #include "text/number_text.h"
 #include "text/text_functions.h"
@@ -9,6 +13,8 @@
 namespace vd {
 
 namespace {
+
+constexpr size_t kYesterdayPiece = size_t{1} << 20;
 
 // The month's name; a month outside 1..12 (only a hand-edited Date.Vda holds one) has none.
 std::string MonthTitle(const Run& run) {
@@ -22,12 +28,18 @@ void UpdateHappenings(Run& run) {
   Progress(run, 12, "UpdateHappenings", "Updating Happenings File");
   // A game without yesterday's or today's news yet simply starts them.
   if (run.store.Exists(kYesterdayFile)) run.store.Delete(kYesterdayFile);
-  const std::string today = run.store.Exists(kTodayFile) ? run.store.ReadText(kTodayFile) : "";
+  std::string today = run.store.Exists(kTodayFile) ? run.store.ReadText(kTodayFile) : "";
 
-  TextSource source(today, run.place.Text());
-  BytesSink yesterday;
-  while (!source.AtEnd()) yesterday.WriteLine(source.ReadLine());
-  run.store.AppendText(kYesterdayFile, yesterday.Bytes());
+  // Yesterday's news goes to the store a piece at a time: after a month of many battles it is
+  // tens of megabytes, which the run should not hold a second time.
+  TextSource source(std::move(today), run.place.Text());
+  do {
+    BytesSink piece;
+    while (!source.AtEnd() && piece.Bytes().size() < kYesterdayPiece) {
+      piece.WriteLine(source.ReadLine());
+    }
+    run.store.AppendText(kYesterdayFile, piece.Bytes());
+  } while (!source.AtEnd());
 
   if (run.store.Exists(kTodayFile)) run.store.Delete(kTodayFile);
   BytesSink header;

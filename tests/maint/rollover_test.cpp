@@ -62,6 +62,34 @@ TEST(Happenings, YesterdayGetsTodayAsReadLineYieldsIt) {
   }
 }
 
+TEST(Happenings, YesterdayOfManyMegabytesIsTodayWholeAcrossItsPieces) {
+  // After a month of many battles: lines of every length, some with a NUL or a stray LF, lying
+  // across the boundaries of the pieces yesterday's news is handed over in; the last one
+  // without its line end.
+  std::string today;
+  std::string yesterday;
+  for (int i = 0; today.size() < 3'500'000; ++i) {
+    std::string line = "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), 'x');
+    std::string kept = line;
+    if (i % 13 == 0) {
+      line += std::string(1, '\0') + "n";
+      kept += "n";
+    }
+    if (i % 17 == 0) {
+      line += "\nlf";
+      kept += "\nlf";
+    }
+    today += line + "\r\n";
+    yesterday += kept + "\r\n";
+  }
+  today += "last";
+  yesterday += "last\r\n";
+  const Rolled rolled = RollOver(today, "old\r\n", 2, 1);
+  EXPECT_EQ(rolled.yesterday.size(), yesterday.size());
+  EXPECT_TRUE(rolled.yesterday == yesterday);
+  EXPECT_EQ(rolled.today, "February 1 \r\n" + kTilde);
+}
+
 TEST(Happenings, MissingNewsFilesStartANewGame) {
   const Rolled neither = RollOver(std::nullopt, std::nullopt, 1, 1);
   EXPECT_EQ(neither.yesterday, "");
