@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/record_file.h"
-#include "platform/large_memory.h"
 
 namespace vd {
 
@@ -77,7 +76,7 @@ class RecordTable : public RecordFile {
   }
 
  private:
-  std::vector<R, LargeAllocator<R>> rows_;
+  std::vector<R> rows_;
 };
 
 }  // namespace vd

@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "platform/large_memory.h"
 #include "standings/owners.h"
 #include "text/extended.h"
 
@@ -26,10 +25,6 @@ struct Totals {
   int16_t longRange = 0;
   int64_t assets = 0;
 };
-
-// One empire's totals a row, in the large tables' memory: about 3 MB for the largest galaxy,
-// which in ordinary pages costs more in page faults than the walks take.
-using TotalsTable = std::vector<Totals, LargeAllocator<Totals>>;
 
 // A whole sum stored as the nearest value the field holds: in Extended, where every sum here is
 // exact (they stay far below 2^63), that is the sum clamped to the field's range.
@@ -81,9 +76,9 @@ class LastRating {
 
 // One pass over the squadron slots and one over the systems, in ascending order, so every
 // empire's range counts see its systems in the same order as a walk per empire would.
-TotalsTable GatherTotals(Run& run) {
+std::vector<Totals> GatherTotals(Run& run) {
   const long owners = OwnerRange(run);
-  TotalsTable totals(static_cast<size_t>(owners) + 1);
+  std::vector<Totals> totals(static_cast<size_t>(owners) + 1);
   // An empire's slots lie together: each run of one owner's slots is summed on its own and
   // then added to the owner's totals, rather than every slot's ships through the totals.
   // Nothing here can fail, so the place is named once, as the walk leaves it.
@@ -134,7 +129,7 @@ TotalsTable GatherTotals(Run& run) {
 void UpdateEmpireStats(Run& run) {
   Progress(run, 14, "UpdateEmpireStats", "Updating Empire Stats");
   run.conqueror = 0;
-  const TotalsTable totals = GatherTotals(run);
+  const std::vector<Totals> totals = GatherTotals(run);
   const Totals none;
   LastRating ratings;
   PlaceWalk walkEmpire(run.place, "UpdateEmpireStats", "empire");
