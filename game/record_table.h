@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/record_file.h"
+#include "platform/prefault.h"
 
 namespace vd {
 
@@ -62,6 +63,8 @@ class RecordTable : public RecordFile {
   }
   void Reserve(uint64_t bytes) override {
     rows_.reserve(static_cast<size_t>(bytes / R::kLength + 1));
+    // The rows are all filled from the file next: their pages made resident in one go.
+    PrefaultForWriting(rows_.data(), rows_.capacity() * sizeof(R));
   }
   void AppendRows(std::string_view bytes) override {
     const size_t whole = bytes.size() / R::kLength;
