@@ -2,13 +2,13 @@
 #include "standings/statistics.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "standings/owners.h"
 #include "text/extended.h"
+#include "text/last_of.h"
 
 namespace vd {
 
@@ -54,25 +54,6 @@ float RoundRating(float rating) {
   t = static_cast<float>(Floor(Extended(t) + Extended(0.5f)));
   return static_cast<float>(Extended(t) / Extended(10.0f));
 }
-
-// RoundRating with its last result kept: neighbouring empires often hold the same rating.
-class LastRating {
- public:
-  float Of(float rating) {
-    const auto bits = std::bit_cast<uint32_t>(rating);
-    if (!known_ || bits != bits_) {
-      rounded_ = RoundRating(rating);
-      bits_ = bits;
-      known_ = true;
-    }
-    return rounded_;
-  }
-
- private:
-  bool known_ = false;
-  uint32_t bits_ = 0;
-  float rounded_ = 0;
-};
 
 // One pass over the squadron slots and one over the systems, in ascending order, so every
 // empire's range counts see its systems in the same order as a walk per empire would.
@@ -131,7 +112,8 @@ void UpdateEmpireStats(Run& run) {
   run.conqueror = 0;
   const std::vector<Totals> totals = GatherTotals(run);
   const Totals none;
-  LastRating ratings;
+  // Neighbouring empires often hold the same rating.
+  LastOf<float, RoundRating> ratings;
   PlaceWalk walkEmpire(run.place, "UpdateEmpireStats", "empire");
   for (long e = 1; static_cast<double>(e) <= run.config.numEmpires; ++e) {
     walkEmpire.At(e);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "turn/production.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "text/extended.h"
+#include "text/last_of.h"
 
 namespace vd {
 
@@ -31,36 +31,15 @@ Extended Share(float yield) {
 
 Extended Root(float factor) { return Sqrt(static_cast<Extended>(factor)); }
 
-// A function of a single with its last result kept: systems often share their yield factor and
-// yields, so most of them repeat the one before.
-template <Extended (*Function)(float)>
-class LastOf {
- public:
-  const Extended& Of(float x) {
-    const auto bits = std::bit_cast<uint32_t>(x);
-    if (!known_ || bits != bits_) {
-      result_ = Function(x);
-      bits_ = bits;
-      known_ = true;
-    }
-    return result_;
-  }
-
- private:
-  bool known_ = false;
-  uint32_t bits_ = 0;
-  Extended result_;
-};
-
 }  // namespace
 
 void CalculateProduction(Run& run) {
   Progress(run, 9, "CalculateProduction", "Calculating Production");
   const Extended kFirst(1000.0);
   const Extended kSecond(2500.0);
-  LastOf<Root> roots;
-  LastOf<Share> firstShares;
-  LastOf<Share> secondShares;
+  LastOf<Extended, Root> roots;
+  LastOf<Extended, Share> firstShares;
+  LastOf<Extended, Share> secondShares;
   PlaceWalk walkSystem(run.place, "CalculateProduction", "system");
   for (long s = 1; static_cast<double>(s) <= run.config.numSystems; ++s) {
     walkSystem.At(s);
