@@ -18,12 +18,13 @@
 # (nothing arrives), a busy one (everything in flight arrives and fights), the busy one on two
 # processors, and vdtool check and rehearse of the busy month; then the quiet month with
 # upper-case file names and 200 other files in the directory, each run followed by one of the
-# ordinary quiet month, which it is judged against; and every case but that one
-# again on a galaxy a quarter the size. Every vdnight run starts on a fresh copy of the galaxy;
-# each run is paired with a timed `cp -r` of the same galaxy followed by a sync of the copy (its
-# files and directory). The table shows medians, and the worst run's ratio to its own copy.
-# Peak RSS comes from /usr/bin/time when it is there. Exit status: 0 all targets met, 3 some
-# missed, 1 an error.
+# ordinary quiet month, which it is judged against; and every case but that one again on a
+# galaxy a quarter the size, each run of a case followed by one of its quarter-size twin, so
+# that the two are timed in the same minutes. Every vdnight run starts on a fresh copy of the
+# galaxy; each run is paired with a timed `cp -r` of the same galaxy followed by a sync of the
+# copy (its files and directory). The table shows medians, and the worst run's ratio to its
+# own copy. Peak RSS comes from /usr/bin/time when it is there. Exit status: 0 all targets met,
+# 3 some missed, 1 an error.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -89,38 +90,33 @@ run_case() {
   return 0
 }
 
-# time_case LABEL WHAT GALAXY CONFIG: $runs pairs of (cp -r + sync, the run); sets T, C, R
-# (medians: seconds, seconds, KB), W (the worst run's ratio to its copy) and F (files' bytes).
-# With BESIDE (a galaxy), each run is followed by the quiet month of BESIDE, and B gets that
-# month's median: a case judged against another month is timed in the same minutes as it.
-declare -A T C R W F B
-time_case() {
-  local label=$1 what=$2 galaxy=$3 config=$4 beside=${5:-} copy=$work/copy start end i
-  local vd=() cp=() rss=() ratios=() other=()
-  for ((i = 0; i < runs; i++)); do
-    rm -rf "$copy"
-    start=$(now)
-    cp -r "$work/$galaxy" "$copy" && sync "$copy"/* "$copy"
-    end=$(now)
-    cp+=($((end - start)))
-    run_case "$what" "$galaxy" "$config"
-    vd+=("$ELAPSED")
-    ratios+=("$(awk -v a="$ELAPSED" -v b="$((end - start))" 'BEGIN { printf "%.2f", a / b }')")
-    [ -n "$RSS" ] && rss+=("$RSS")
-    if [ -n "$beside" ]; then
-      run_case vdnight "$beside" vorandia.cfg
-      other+=("$ELAPSED")
-    fi
-  done
-  B[$label]=""
-  ((${#other[@]})) && B[$label]=$(printf '%s\n' "${other[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
-  T[$label]=$(printf '%s\n' "${vd[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
-  C[$label]=$(printf '%s\n' "${cp[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
-  W[$label]=$(printf '%s\n' "${ratios[@]}" | largest)
-  R[$label]=""
-  ((${#rss[@]})) && R[$label]=$(printf '%s\n' "${rss[@]}" | median)
-  F[$label]=$(bytes_of "$work/$galaxy")
+# The runs of each case: its times and its copies' (ns), its ratios to them, its RSS (KB).
+declare -A VD CP RATIOS RSSES
+# one_run LABEL: a timed `cp -r` + sync of the case's galaxy, then the case's run.
+one_run() {
+  local label=$1 copy=$work/copy start end
   rm -rf "$copy"
+  start=$(now)
+  cp -r "$work/${galaxy[$label]}" "$copy" && sync "$copy"/* "$copy"
+  end=$(now)
+  run_case "${what[$label]}" "${galaxy[$label]}" "${cfg[$label]}"
+  VD[$label]+=" $ELAPSED"
+  CP[$label]+=" $((end - start))"
+  RATIOS[$label]+=" $(awk -v a="$ELAPSED" -v b="$((end - start))" 'BEGIN { printf "%.2f", a / b }')"
+  [ -n "$RSS" ] && RSSES[$label]+=" $RSS"
+  return 0
+}
+# summarise LABEL: sets T, C, R (medians: seconds, seconds, KB), W (the worst run's ratio to
+# its copy) and F (files' bytes).
+declare -A T C R W F B
+summarise() {
+  local label=$1
+  T[$label]=$(printf '%s\n' ${VD[$label]} | median | awk '{ printf "%.3f", $1 / 1e9 }')
+  C[$label]=$(printf '%s\n' ${CP[$label]} | median | awk '{ printf "%.3f", $1 / 1e9 }')
+  W[$label]=$(printf '%s\n' ${RATIOS[$label]} | largest)
+  R[$label]=""
+  [ -n "${RSSES[$label]:-}" ] && R[$label]=$(printf '%s\n' ${RSSES[$label]} | median)
+  F[$label]=$(bytes_of "$work/${galaxy[$label]}")
 }
 
 # What a busy month fought, from the news of the last run in $work/run.
@@ -160,31 +156,55 @@ cases=(
   "rehearses rehearse busys|rehearse, scattered busy"
   "upper vdnight upper|quiet, upper case, 200 files"
 )
-declare -A name what galaxy
+declare -A name what galaxy cfg
 labels=() quarters=()
 for entry in "${cases[@]}"; do
   read -r l w g <<<"${entry%%|*}"
-  labels+=("$l") name[$l]=${entry#*|} what[$l]=$w galaxy[$l]=$g
-  [ "$l" = upper ] && continue
+  labels+=("$l") name[$l]=${entry#*|} what[$l]=$w galaxy[$l]=$g cfg[$l]=vorandia.cfg
+  [ "$l" = upper ] && cfg[$l]=VORANDIA.CFG && continue
   q=${l}4 qg=${g/quiet/quiet4}
   qg=${qg/busy/busy4}
   quarters+=("$q") name[$q]="${entry#*|}, quarter size" what[$q]=$w galaxy[$q]=$qg
+  cfg[$q]=vorandia.cfg
 done
-labels+=("${quarters[@]}")
+# A case and its quarter-size twin are timed run for run, and so is the upper-case month with
+# the ordinary quiet one it is judged against (B), so that a change in the machine's speed
+# between two minutes does not decide a ratio of two cases.
 for l in "${labels[@]}"; do
   if [ "${what[$l]}" = vdnight2 ] && ((${#two[@]} == 0)); then
     echo "Skipping: ${name[$l]} (no processors 0 and 1 here)"
     continue
   fi
-  config=vorandia.cfg
-  [ "$l" = upper ] && config=VORANDIA.CFG
-  echo "Timing: ${name[$l]} ($runs runs) ..."
-  beside=""
-  [ "$l" = upper ] && beside=quiet
-  time_case "$l" "${what[$l]}" "${galaxy[$l]}" "$config" $beside
-  [ "$l" = busy ] && busy_fought=$(fought)
-  [ "$l" = busys ] && busys_fought=$(fought)
+  q=${l}4
+  [ -n "${name[$q]:-}" ] || q=""
+  if [ -n "$q" ]; then
+    echo "Timing: ${name[$l]}, and at a quarter the size ($runs runs each) ..."
+  else
+    echo "Timing: ${name[$l]}, and the quiet month beside it ($runs runs each) ..."
+  fi
+  beside=()
+  for ((i = 0; i < runs; i++)); do
+    one_run "$l"
+    if ((i == runs - 1)); then
+      [ "$l" = busy ] && busy_fought=$(fought)
+      [ "$l" = busys ] && busys_fought=$(fought)
+    fi
+    if [ -n "$q" ]; then
+      one_run "$q"
+    else
+      run_case vdnight quiet vorandia.cfg
+      beside+=("$ELAPSED")
+    fi
+  done
+  summarise "$l"
+  if [ -n "$q" ]; then
+    summarise "$q"
+  else
+    B[$l]=$(printf '%s\n' "${beside[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
+  fi
 done
+rm -rf "$work/copy"
+labels+=("${quarters[@]}")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "-"; else if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 echo
