@@ -19,7 +19,7 @@ using test::GameBuilder;
 using test::TempDir;
 using test::Tool;
 
-std::string Browser() {
+std::string InstalledBrowser() {
   for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"}) {
     if (access(path, X_OK) == 0) return path;
   }
@@ -87,12 +87,21 @@ Measured MeasuredInFrame(const std::string& browser, const TempDir& dir, const s
   return measured;
 }
 
-TEST(Browser, RendersTheStandingsRowsAndNoInjectedMarkup) {
+// The host's chromium for each test, which is skipped where there is none to run.
+class Browser : public ::testing::Test {
+ protected:
+  void SetUp() override {
 #ifdef VD_PROGRAM_LAUNCHER
-  GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
+    GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
 #endif
-  const std::string browser = Browser();
-  if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+    browser = InstalledBrowser();
+    if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+  }
+
+  std::string browser;
+};
+
+TEST_F(Browser, RendersTheStandingsRowsAndNoInjectedMarkup) {
   TempDir dir;
   GameBuilder g = GameBuilder::Small();
   StoreField(g.empires[0].empireName, "</td></tr><tr><td>x");
@@ -149,12 +158,7 @@ parent.document.body.setAttribute('data-measured', [innerWidth, cut, Math.ceil(c
   document.querySelectorAll('ol.legend li').length].join(' '));
 </script>)";
 
-TEST(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
-#ifdef VD_PROGRAM_LAUNCHER
-  GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
-#endif
-  const std::string browser = Browser();
-  if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+TEST_F(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
   TempDir dir;
   const std::string game = dir / "game";
   CreateGame(game, MakeNewGame({.systems = 40, .empires = 14, .players = 13, .seed = 8}));
@@ -188,12 +192,7 @@ TEST(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
 // scores of eight digits. A headless window is never narrower than 500 px, so the page is laid
 // out in a frame of each width, and a script added for the test only reports what it measured
 // to the frame's parent.
-TEST(Browser, EveryColumnFitsFrom360To1280Pixels) {
-#ifdef VD_PROGRAM_LAUNCHER
-  GTEST_SKIP() << "cross-built: the host's browser is not run under the emulator";
-#endif
-  const std::string browser = Browser();
-  if (browser.empty()) GTEST_SKIP() << "no chromium installed (setup.sh installs it)";
+TEST_F(Browser, EveryColumnFitsFrom360To1280Pixels) {
   TempDir dir;
   const std::string game = dir / "game";
   CreateGame(game, MakeNewGame({.systems = 300, .empires = 40, .players = 30, .seed = 8}));
