@@ -88,22 +88,12 @@ class Emitter {
   // `summed`: the bytes count in the checksum (all but the seal's place).
   void Add(std::string_view bytes, bool summed = true) {
     if (summed) sum_.Add(bytes);
-    if (buffer_.size() + bytes.size() > kPiece) Flush();
-    if (bytes.size() >= kPiece) {
-      emit_(std::string(bytes));
-    } else {
-      buffer_.append(bytes);
-    }
+    if (Pass(bytes)) emit_(std::string(bytes));
   }
   // Add for bytes read back from a file: a whole piece of them is passed on as it is.
   void AddRead(const std::string& bytes) {
     sum_.Add(bytes);
-    if (buffer_.size() + bytes.size() > kPiece) Flush();
-    if (bytes.size() >= kPiece) {
-      emit_(bytes);
-    } else {
-      buffer_.append(bytes);
-    }
+    if (Pass(bytes)) emit_(bytes);
   }
   void U64(uint64_t v) {
     std::string b;
@@ -117,6 +107,15 @@ class Emitter {
   uint64_t Sum() const { return sum_.Value(); }
 
  private:
+  // Buffers bytes shorter than a piece; for a piece or more, passes on what is buffered and
+  // gives true: the caller then passes the bytes on by themselves.
+  bool Pass(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kPiece) Flush();
+    if (bytes.size() >= kPiece) return true;
+    buffer_.append(bytes);
+    return false;
+  }
+
   const std::function<void(const std::string&)>& emit_;
   std::string buffer_;
   Checksum sum_;

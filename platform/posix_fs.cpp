@@ -103,10 +103,8 @@ constexpr size_t kStartWriteBack = 64 << 10;
 // a hint: the sync that makes the bytes durable still follows, and reports what goes wrong.
 void StartWriteBack(const Descriptor& fd, uint64_t offset, uint64_t length) {
 #if defined(__linux__)
-  if (length >= kStartWriteBack) {
-    (void)sync_file_range(fd.Get(), static_cast<off_t>(offset), static_cast<off_t>(length),
-                          SYNC_FILE_RANGE_WRITE);
-  }
+  (void)sync_file_range(fd.Get(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                        SYNC_FILE_RANGE_WRITE);
 #else
   (void)fd;
   (void)offset;
@@ -231,7 +229,7 @@ class PosixFs : public Fs {
     WaitForFreedSpace();
     Descriptor fd(OpenRegular(path, O_WRONLY));
     WriteTo(fd, path, offset, bytes);
-    StartWriteBack(fd, offset, bytes.size());
+    if (bytes.size() >= kStartWriteBack) StartWriteBack(fd, offset, bytes.size());
     fd.CloseWritten(path);
   }
 
