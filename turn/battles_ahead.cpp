@@ -24,13 +24,6 @@ constexpr size_t kSystemsAhead = 4;
 // Every number an int16 system field can hold.
 constexpr size_t kSystemNumbers = size_t{INT16_MAX} + 1;
 
-bool Fits(const std::array<int16_t, 7>& ships, const combat::WholeSide& strength,
-          combat::WholeSide& whole) {
-  combat::Side side{};
-  for (int c = 1; c <= 6; ++c) side[c] = ships[c];
-  return combat::WholeSideFits(side, strength, whole);
-}
-
 // A side's whole counts (every one within 0..32,767) as stored, and compared with a stored one.
 void Store(const combat::WholeSide& whole, ForeseenBattle::Ships& ships) {
   for (int c = 1; c <= 6; ++c) ships[static_cast<size_t>(c - 1)] = static_cast<int16_t>(whole[c]);
@@ -187,8 +180,8 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
     if (system.owner != a.owner) {
       combat::WholeSide attacker;
       combat::WholeSide defender;
-      if (!Fits(a.ships, tables_.attack, attacker) ||
-          !Fits(system.ships, tables_.defence, defender)) {
+      if (!combat::WholeSideFits(a.ships, tables_.attack, attacker) ||
+          !combat::WholeSideFits(system.ships, tables_.defence, defender)) {
         system.known = false;  // the walk fights it step by step
         continue;
       }
