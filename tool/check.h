@@ -10,7 +10,7 @@
 #include "tool/arguments.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
-#include "tool/progress.h"
+#include "tool/writers/progress.h"
 
 namespace vd {
 

@@ -5,8 +5,8 @@
 
 #include "text/text_source.h"
 #include "tool/check.h"
-#include "tool/display_text.h"
-#include "tool/format.h"
+#include "tool/writers/display_text.h"
+#include "tool/writers/format.h"
 
 namespace vd {
 

@@ -5,8 +5,8 @@
 
 #include "game/game_tables.h"
 #include "tool/check.h"
-#include "tool/describe.h"
-#include "tool/format.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/format.h"
 
 namespace vd {
 

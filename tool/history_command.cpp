@@ -6,10 +6,10 @@
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
 #include "tool/history.h"
-#include "tool/json.h"
-#include "tool/name_text.h"
 #include "tool/standings.h"
-#include "tool/table.h"
+#include "tool/writers/json.h"
+#include "tool/writers/name_text.h"
+#include "tool/writers/table.h"
 
 namespace vd {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "text/text_functions.h"
-#include "tool/describe.h"
 #include "tool/history.h"
-#include "tool/html.h"
-#include "tool/name_text.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/html.h"
+#include "tool/writers/name_text.h"
 
 namespace vd {
 

@@ -10,8 +10,8 @@
 #include "game/records.h"
 #include "tool/arguments.h"
 #include "tool/game_copy.h"
-#include "tool/progress.h"
 #include "tool/standings.h"
+#include "tool/writers/progress.h"
 
 namespace vd {
 

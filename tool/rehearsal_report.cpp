@@ -4,13 +4,13 @@
 #include "standings/standings_table.h"
 #include "text/code_page_437.h"
 #include "text/text_functions.h"
-#include "tool/describe.h"
-#include "tool/display_text.h"
-#include "tool/door_codes.h"
-#include "tool/json.h"
-#include "tool/name_text.h"
 #include "tool/rehearsal.h"
-#include "tool/table.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/display_text.h"
+#include "tool/writers/door_codes.h"
+#include "tool/writers/json.h"
+#include "tool/writers/name_text.h"
+#include "tool/writers/table.h"
 
 namespace vd {
 

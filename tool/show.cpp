@@ -5,12 +5,12 @@
 #include "platform/exit_status.h"
 #include "platform/fs.h"
 #include "text/text_functions.h"
-#include "tool/describe.h"
-#include "tool/display_text.h"
-#include "tool/format.h"
 #include "tool/game_copy.h"
-#include "tool/name_text.h"
-#include "tool/table.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/display_text.h"
+#include "tool/writers/format.h"
+#include "tool/writers/name_text.h"
+#include "tool/writers/table.h"
 
 namespace vd {
 

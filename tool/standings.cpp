@@ -9,12 +9,12 @@
 #include "platform/random.h"
 #include "standings/standings_table.h"
 #include "text/text_functions.h"
-#include "tool/describe.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
 #include "tool/history.h"
-#include "tool/name_text.h"
-#include "tool/table.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/name_text.h"
+#include "tool/writers/table.h"
 
 namespace vd {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "text/text_functions.h"
 #include "tool/history.h"
-#include "tool/html.h"
-#include "tool/name_text.h"
 #include "tool/standings.h"
+#include "tool/writers/html.h"
+#include "tool/writers/name_text.h"
 
 namespace vd {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The standings as JSON.
 #include "text/text_functions.h"
-#include "tool/describe.h"
-#include "tool/json.h"
-#include "tool/name_text.h"
 #include "tool/standings.h"
+#include "tool/writers/describe.h"
+#include "tool/writers/json.h"
+#include "tool/writers/name_text.h"
 
 namespace vd {
 

@@ -17,10 +17,10 @@
 #include "tool/check.h"
 #include "tool/history.h"
 #include "tool/new_game.h"
-#include "tool/progress.h"
 #include "tool/rehearsal.h"
 #include "tool/show.h"
 #include "tool/standings.h"
+#include "tool/writers/progress.h"
 
 namespace vd {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "tool/progress.h"
+#include "tool/writers/progress.h"
 
 namespace vd {
 

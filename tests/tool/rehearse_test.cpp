@@ -9,11 +9,11 @@
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/code_page_437.h"
-#include "tool/display_text.h"
 #include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/rehearsal.h"
 #include "tool/tool_run.h"
+#include "tool/writers/display_text.h"
 
 namespace vd {
 namespace {

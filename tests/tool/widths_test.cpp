@@ -7,7 +7,7 @@
 #include "game/records.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
-#include "tool/table.h"
+#include "tool/writers/table.h"
 
 namespace vd {
 namespace {

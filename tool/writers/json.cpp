@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The hand-written JSON writer: objects, escaped texts, reals in their shortest form.
-#include "tool/json.h"
+#include "tool/writers/json.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "tool/display_text.h"
-#include "tool/format.h"
+#include "tool/writers/display_text.h"
+#include "tool/writers/format.h"
 
 namespace vd {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The door's "@X" colour codes, shown in colour on a terminal or removed.
-#include "tool/door_codes.h"
+#include "tool/writers/door_codes.h"
 
 namespace vd {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Words and numbers for records in vdtool's tables: status, ships, months.
-#include "tool/describe.h"
+#include "tool/writers/describe.h"
 
 #include "game/game_tables.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the door's colour codes.
-#include "tool/door_codes.h"
+#include "tool/writers/door_codes.h"
 
 #include <gtest/gtest.h>
 

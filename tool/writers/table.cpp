@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Text tables for vdtool's output, fitted to 80 columns.
-#include "tool/table.h"
+#include "tool/writers/table.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "tool/display_text.h"
+#include "tool/writers/display_text.h"
 
 namespace vd {
 

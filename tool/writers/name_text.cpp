@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Empire and player names as vdtool shows them on a terminal, in JSON and in HTML.
-#include "tool/name_text.h"
+#include "tool/writers/name_text.h"
 
 #include "game/safe_text.h"
 #include "text/code_page_437.h"
-#include "tool/display_text.h"
-#include "tool/html.h"
+#include "tool/writers/display_text.h"
+#include "tool/writers/html.h"
 
 namespace vd {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Stored texts shown on a terminal and in JSON: trimmed, code page 437 as UTF-8, controls made
 // safe.
-#include "tool/display_text.h"
+#include "tool/writers/display_text.h"
 
 #include "text/code_page_437.h"
-#include "tool/json.h"
+#include "tool/writers/json.h"
 
 namespace vd {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the progress line.
-#include "tool/progress.h"
+#include "tool/writers/progress.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>  // flockfile

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reals as the shortest text that reads back the same.
-#include "tool/format.h"
+#include "tool/writers/format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The progress line of long vdtool commands on a terminal.
-#include "tool/progress.h"
+#include "tool/writers/progress.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Text made safe for HTML content.
-#include "tool/html.h"
+#include "tool/writers/html.h"
 
 namespace vd {
 
