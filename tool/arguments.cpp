@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+// vdtool's command line: the commands and one table of their options, read into a ToolCommand.
 #include "tool/arguments.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "text/standard_options.h"
@@ -54,32 +56,105 @@ Fleets FleetsNamed(const std::string& word) {
   throw UsageError("--fleets must be quiet or busy, not '" + word + "'");
 }
 
-void ParseNew(Words& words, ToolCommand& command) {
+ShowSection SectionNamed(const std::string& word) {
+  if (word == "date") return ShowSection::kDate;
+  if (word == "empires") return ShowSection::kEmpires;
+  if (word == "systems") return ShowSection::kSystems;
+  if (word == "squadrons") return ShowSection::kSquadrons;
+  if (word == "messages") return ShowSection::kMessages;
+  throw UsageError("unknown section '" + word +
+                   "' (date, empires, systems, squadrons or messages)");
+}
+
+// The commands an option belongs to, one bit per action.
+using Commands = uint32_t;
+
+constexpr Commands For(std::initializer_list<ToolAction> actions) {
+  Commands bits = 0;
+  for (const ToolAction action : actions) bits |= Commands{1} << static_cast<int>(action);
+  return bits;
+}
+
+// An option takes its value from the word ("--name=value") or the next one ("--name value");
+// a flag is the word itself, nothing after it.
+enum class Takes { kFlag, kValue };
+
+struct OptionRule {
+  const char* name;
+  Takes takes;
+  Commands commands;
+  // Sets the option's field; `name` is the option for its messages, `value` empty for a flag.
+  void (*set)(ToolCommand& command, const std::string& name, const std::string& value);
+};
+
+using enum ToolAction;
+using Cmd = ToolCommand;
+using Text = const std::string&;
+
+// Every option of every command. A new option is one row here; what it must go with is checked
+// by its command's Finish below.
+constexpr OptionRule kOptions[] = {
+    {"--systems", Takes::kValue, For({kNew}),
+     [](Cmd& c, Text n, Text v) { c.game.systems = int(WholeNumber(n, v, 1, 32767)); }},
+    {"--empires", Takes::kValue, For({kNew}),
+     [](Cmd& c, Text n, Text v) { c.game.empires = int(WholeNumber(n, v, 1, 32767)); }},
+    {"--players", Takes::kValue, For({kNew}),
+     [](Cmd& c, Text n, Text v) { c.game.players = int(WholeNumber(n, v, 0, 32767)); }},
+    {"--fleets", Takes::kValue, For({kNew}),
+     [](Cmd& c, Text, Text v) { c.game.fleets = FleetsNamed(v); }},
+    {"--dos-names", Takes::kFlag, For({kNew}), [](Cmd& c, Text, Text) { c.game.dosNames = true; }},
+    {"--scatter", Takes::kFlag, For({kNew}), [](Cmd& c, Text, Text) { c.game.scatter = true; }},
+    {"--seed", Takes::kValue, For({kNew}),
+     [](Cmd& c, Text n, Text v) {
+       c.game.seed = uint32_t(WholeNumber(n, v, 0, UINT32_MAX));
+       c.seedGiven = true;
+     }},
+    {"--seed", Takes::kValue, For({kRehearse}),
+     [](Cmd& c, Text n, Text v) { c.rehearseSeed = uint32_t(WholeNumber(n, v, 0, UINT32_MAX)); }},
+    {"--months", Takes::kValue, For({kRehearse}),
+     [](Cmd& c, Text n, Text v) { c.months = int(WholeNumber(n, v, 1, 120)); }},
+    {"--json", Takes::kFlag, For({kShow, kRehearse, kStandings, kHistoryShow}),
+     [](Cmd& c, Text, Text) { c.json = true; }},
+    {"--wide", Takes::kFlag, For({kShow, kRehearse, kStandings, kHistoryShow}),
+     [](Cmd& c, Text, Text) { c.wide = true; }},
+    {"--config", Takes::kValue, For({kShow}), [](Cmd& c, Text, Text v) { c.config = v; }},
+    {"--html", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.html = true; }},
+    {"--all", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.all = true; }},
+    {"--history", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.history = true; }},
+    {"--db", Takes::kValue, For({kStandings, kHistoryRecord, kHistoryShow}),
+     [](Cmd& c, Text, Text v) { c.db = v; }},
+    {"--empire", Takes::kValue, For({kHistoryShow}),
+     [](Cmd& c, Text n, Text v) { c.empire = long(WholeNumber(n, v, 1, 32767)); }},
+};
+
+const OptionRule* OptionFor(ToolAction action, const std::string& word) {
+  for (const OptionRule& rule : kOptions) {
+    if (!(rule.commands & For({action}))) continue;
+    if (rule.takes == Takes::kFlag ? word == rule.name : OptionName(word) == rule.name) {
+      return &rule;
+    }
+  }
+  return nullptr;
+}
+
+// The command's options set in `command`; the other words returned in their order.
+std::vector<std::string> ParseOptions(Words& words, const std::string& what, ToolCommand& command) {
   std::vector<std::string> positional;
   while (!words.Done()) {
     const std::string word = words.Take();
-    const std::string name = OptionName(word);
     if (!IsOption(word)) {
       positional.push_back(word);
-    } else if (name == "--systems") {
-      command.game.systems = int(WholeNumber(name, words.Value(word, name), 1, 32767));
-    } else if (name == "--empires") {
-      command.game.empires = int(WholeNumber(name, words.Value(word, name), 1, 32767));
-    } else if (name == "--players") {
-      command.game.players = int(WholeNumber(name, words.Value(word, name), 0, 32767));
-    } else if (name == "--fleets") {
-      command.game.fleets = FleetsNamed(words.Value(word, name));
-    } else if (word == "--dos-names") {
-      command.game.dosNames = true;
-    } else if (word == "--scatter") {
-      command.game.scatter = true;
-    } else if (name == "--seed") {
-      command.game.seed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
-      command.seedGiven = true;
-    } else {
-      throw UsageError("unknown option for new: " + word);
+      continue;
     }
+    const OptionRule* rule = OptionFor(command.action, word);
+    if (!rule) throw UsageError("unknown option for " + what + ": " + word);
+    const std::string name = OptionName(word);
+    rule->set(command, name, rule->takes == Takes::kValue ? words.Value(word, name) : "");
   }
+  return positional;
+}
+
+void FinishNew(const std::vector<std::string>& positional, ToolCommand& command) {
   if (positional.size() != 1) throw UsageError("new needs exactly one directory");
   if (command.game.scatter && command.game.fleets == Fleets::kStarter) {
     throw UsageError("--scatter needs --fleets quiet or busy");
@@ -96,40 +171,14 @@ void ParseNew(Words& words, ToolCommand& command) {
   }
 }
 
-ShowSection SectionNamed(const std::string& word) {
-  if (word == "date") return ShowSection::kDate;
-  if (word == "empires") return ShowSection::kEmpires;
-  if (word == "systems") return ShowSection::kSystems;
-  if (word == "squadrons") return ShowSection::kSquadrons;
-  if (word == "messages") return ShowSection::kMessages;
-  throw UsageError("unknown section '" + word +
-                   "' (date, empires, systems, squadrons or messages)");
-}
-
-void ParseShow(Words& words, ToolCommand& command) {
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    const std::string name = OptionName(word);
-    if (!IsOption(word)) {
-      positional.push_back(word);
-    } else if (word == "--json") {
-      command.json = true;
-    } else if (word == "--wide") {
-      command.wide = true;
-    } else if (name == "--config") {
-      command.config = words.Value(word, name);
-    } else {
-      throw UsageError("unknown option for show: " + word);
-    }
-  }
+void FinishShow(const std::vector<std::string>& positional, ToolCommand& command) {
   if (positional.empty()) throw UsageError("show needs a directory");
   if (positional.size() > 2) throw UsageError("show takes a directory and one section");
   command.dir = positional[0];
   if (positional.size() == 2) command.section = SectionNamed(positional[1]);
 }
 
-// DIR and an optional CONFIG, as check, rehearse and standings take them.
+// DIR and an optional CONFIG, as check, rehearse, standings and history record take them.
 void DirectoryAndConfig(const std::vector<std::string>& positional, const std::string& what,
                         ToolCommand& command) {
   if (positional.empty() || positional.size() > 2) {
@@ -139,109 +188,70 @@ void DirectoryAndConfig(const std::vector<std::string>& positional, const std::s
   if (positional.size() == 2) command.config = positional[1];
 }
 
-void ParseCheck(Words& words, ToolCommand& command) {
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    if (IsOption(word)) throw UsageError("unknown option for check: " + word);
-    positional.push_back(word);
-  }
+void FinishCheck(const std::vector<std::string>& positional, ToolCommand& command) {
   DirectoryAndConfig(positional, "check", command);
 }
 
-void ParseRehearse(Words& words, ToolCommand& command) {
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    const std::string name = OptionName(word);
-    if (!IsOption(word)) {
-      positional.push_back(word);
-    } else if (word == "--json") {
-      command.json = true;
-    } else if (word == "--wide") {
-      command.wide = true;
-    } else if (name == "--months") {
-      command.months = int(WholeNumber(name, words.Value(word, name), 1, 120));
-    } else if (name == "--seed") {
-      command.rehearseSeed = uint32_t(WholeNumber(name, words.Value(word, name), 0, UINT32_MAX));
-    } else {
-      throw UsageError("unknown option for rehearse: " + word);
-    }
-  }
+void FinishRehearse(const std::vector<std::string>& positional, ToolCommand& command) {
   DirectoryAndConfig(positional, "rehearse", command);
 }
 
-void ParseStandings(Words& words, ToolCommand& command) {
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    if (!IsOption(word)) {
-      positional.push_back(word);
-    } else if (word == "--json") {
-      command.json = true;
-    } else if (word == "--html") {
-      command.html = true;
-    } else if (word == "--all") {
-      command.all = true;
-    } else if (word == "--wide") {
-      command.wide = true;
-    } else if (word == "--history") {
-      command.history = true;
-    } else if (OptionName(word) == "--db") {
-      command.db = words.Value(word, "--db");
-    } else {
-      throw UsageError("unknown option for standings: " + word);
-    }
-  }
+void FinishStandings(const std::vector<std::string>& positional, ToolCommand& command) {
   if (command.json && command.html) throw UsageError("standings takes --json or --html, not both");
   if (command.history && !command.html) throw UsageError("standings --history goes with --html");
   if (command.db && !command.history) throw UsageError("standings --db goes with --history");
   DirectoryAndConfig(positional, "standings", command);
 }
 
-// history record DIR [CONFIG] [--db FILE] | history show DIR [--db FILE] [--json] [--empire N]
-void ParseHistory(Words& words, ToolCommand& command) {
-  if (words.Done()) throw UsageError("history needs record or show");
-  const std::string what = words.Take();
-  if (what == "record") {
-    command.action = ToolAction::kHistoryRecord;
-  } else if (what == "show") {
-    command.action = ToolAction::kHistoryShow;
-  } else {
-    throw UsageError("history needs record or show, not '" + what + "'");
-  }
-  const bool show = command.action == ToolAction::kHistoryShow;
-  std::vector<std::string> positional;
-  while (!words.Done()) {
-    const std::string word = words.Take();
-    const std::string name = OptionName(word);
-    if (!IsOption(word)) {
-      positional.push_back(word);
-    } else if (name == "--db") {
-      command.db = words.Value(word, name);
-    } else if (show && word == "--json") {
-      command.json = true;
-    } else if (show && word == "--wide") {
-      command.wide = true;
-    } else if (show && name == "--empire") {
-      command.empire = long(WholeNumber(name, words.Value(word, name), 1, 32767));
-    } else {
-      throw UsageError("unknown option for history " + what + ": " + word);
-    }
-  }
-  if (show) {
-    if (positional.size() != 1) throw UsageError("history show needs exactly one directory");
-    command.dir = positional[0];
-  } else {
-    DirectoryAndConfig(positional, "history record", command);
-  }
+void FinishHistoryRecord(const std::vector<std::string>& positional, ToolCommand& command) {
+  DirectoryAndConfig(positional, "history record", command);
 }
 
+void FinishHistoryShow(const std::vector<std::string>& positional, ToolCommand& command) {
+  if (positional.size() != 1) throw UsageError("history show needs exactly one directory");
+  command.dir = positional[0];
+}
+
+// A command: its words on the command line (a second one for history's), its action, and what
+// it checks once all its options are read.
+struct CommandRule {
+  const char* word;
+  const char* second;
+  ToolAction action;
+  void (*finish)(const std::vector<std::string>& positional, ToolCommand& command);
+};
+
+constexpr CommandRule kCommands[] = {
+    {"new", "", kNew, FinishNew},
+    {"show", "", kShow, FinishShow},
+    {"check", "", kCheck, FinishCheck},
+    {"rehearse", "", kRehearse, FinishRehearse},
+    {"standings", "", kStandings, FinishStandings},
+    {"history", "record", kHistoryRecord, FinishHistoryRecord},
+    {"history", "show", kHistoryShow, FinishHistoryShow},
+};
+
 bool IsCommand(const std::string& word) {
-  for (const char* name : {"new", "show", "check", "rehearse", "standings", "history"}) {
-    if (word == name) return true;
+  for (const CommandRule& rule : kCommands) {
+    if (word == rule.word) return true;
   }
   return false;
+}
+
+// The command a line names, its second word taken when it has one.
+const CommandRule& CommandNamed(const std::string& first, Words& words) {
+  if (first == "history") {
+    if (words.Done()) throw UsageError("history needs record or show");
+    const std::string second = words.Take();
+    for (const CommandRule& rule : kCommands) {
+      if (first == rule.word && second == rule.second) return rule;
+    }
+    throw UsageError("history needs record or show, not '" + second + "'");
+  }
+  for (const CommandRule& rule : kCommands) {
+    if (first == rule.word) return rule;
+  }
+  throw UsageError("unknown command '" + first + "'");
 }
 
 }  // namespace
@@ -265,26 +275,10 @@ ToolCommand ParseArguments(const std::vector<std::string>& args) {
     return command;
   }
   Words words(args, 1);
-  if (first == "new") {
-    command.action = ToolAction::kNew;
-    ParseNew(words, command);
-  } else if (first == "show") {
-    command.action = ToolAction::kShow;
-    ParseShow(words, command);
-  } else if (first == "check") {
-    command.action = ToolAction::kCheck;
-    ParseCheck(words, command);
-  } else if (first == "rehearse") {
-    command.action = ToolAction::kRehearse;
-    ParseRehearse(words, command);
-  } else if (first == "standings") {
-    command.action = ToolAction::kStandings;
-    ParseStandings(words, command);
-  } else if (first == "history") {
-    ParseHistory(words, command);
-  } else {
-    throw UsageError("unknown command '" + first + "'");
-  }
+  const CommandRule& rule = CommandNamed(first, words);
+  command.action = rule.action;
+  const std::string what = *rule.second ? std::string(rule.word) + " " + rule.second : rule.word;
+  rule.finish(ParseOptions(words, what, command), command);
   return command;
 }
 
