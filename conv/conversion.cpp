@@ -2,6 +2,8 @@
 #include "conv/conversion.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "conv/chain_txt.h"
 #include "conv/command_line.h"
@@ -16,19 +18,18 @@ namespace vd {
 
 namespace {
 
-// The host path of a file to open; a directory on the way that does not exist is
-// "Path not found".
-std::string HostPath(Fs& fs, const std::string& name) {
-  const ResolvedPath resolved = ResolvePath(fs, name);
-  if (!resolved.directoryExists) Fail(FailureText::kPathNotFound, name);
-  return resolved.path;
-}
-
-void DeleteOldDoorSys(Fs& fs, const std::string& name) {
-  try {
-    DeleteFiles(fs, name);
-  } catch (const Failure&) {
-    // Above all there is no old DOOR.SYS; the new one replaces whatever is left.
+// The old DOOR.SYS, and its copies under other letter cases, so that no door finds yesterday's
+// caller under one of them. A failure is left for the new file to settle.
+void DeleteOldDoorSys(Fs& fs, const ResolvedPath& door) {
+  if (!door.directoryExists) return;
+  std::vector<std::string> old = door.twins;
+  old.insert(old.begin(), door.path);
+  for (const std::string& path : old) {
+    try {
+      if (fs.Kind(path) == EntryKind::kFile) fs.Remove(path);
+    } catch (const Failure&) {
+      // Above all there is no old DOOR.SYS; the new one replaces whatever is left.
+    }
   }
 }
 
@@ -44,15 +45,20 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   const std::string chainName = paths->source + "CHAIN.TXT";
   const std::string doorName = paths->target + "DOOR.SYS";
 
-  // Resolved before the deletion, so a board's old door.sys is replaced under its own name.
-  const ResolvedPath door = ResolvePath(fs, doorName);
-  DeleteOldDoorSys(fs, doorName);
+  // Both resolved before anything is deleted: a name that means two different files is refused
+  // with the door directory as it was, and a board's old door.sys is replaced under its own
+  // name.
+  PathResolver resolver(fs);
+  const ResolvedPath door = resolver.Resolve(doorName);
+  const ResolvedPath chain = resolver.Resolve(chainName);
+  DeleteOldDoorSys(fs, door);
 
-  const std::string chainBytes = fs.Read(HostPath(fs, chainName));
+  if (!chain.directoryExists) Fail(FailureText::kPathNotFound, chainName);
+  const std::string chainBytes = fs.Read(chain.path);
   if (!door.directoryExists) Fail(FailureText::kPathNotFound, doorName);
   WholeFile doorFile(fs, door.path);
-  const ChainLines chain = ReadChainLines(chainBytes);
-  const std::string warning = doorFile.Commit(DoorSysBytes(chain));
+  const ChainLines chainLines = ReadChainLines(chainBytes);
+  const std::string warning = doorFile.Commit(DoorSysBytes(chainLines));
   if (!warning.empty()) {
     // DOOR.SYS is there for the door (status 0); the sysop should still hear about the disk.
     console.Flush();

@@ -2,7 +2,9 @@
 // DOS-style names resolved on the host: separators, letter case, wildcards.
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "platform/failure.h"
@@ -61,23 +63,74 @@ PathResolver::Directory& PathResolver::Look(const std::string& dir) {
   return directories_.emplace(dir, std::move(entry)).first->second;
 }
 
-std::string PathResolver::Match(const std::string& dir, const std::string& part) {
-  Directory& directory = Look(dir.empty() ? "." : dir);
-  // The exact name needs no listing (a directory may be searchable but not readable).
-  const bool exact = directory.listed ? directory.names.count(part) != 0
-                                      : fs_.Kind(Join(dir, part)) != EntryKind::kMissing;
-  if (exact) return part;
-  if (!directory.listed) {
-    for (std::string& entry : fs_.List(dir.empty() ? "." : dir)) {
-      const std::string folded = Folded(entry);
-      auto [at, inserted] = directory.byFoldedName.emplace(folded, entry);
-      if (!inserted && entry < at->second) at->second = entry;
-      directory.names.insert(std::move(entry));
+bool PathResolver::AllTheSame(const std::vector<std::string>& paths) {
+  // Links to one file or directory are one entry under several names.
+  const std::string identity = fs_.Identity(paths.front());
+  if (!identity.empty() && std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return fs_.Identity(path) == identity;
+      })) {
+    return true;
+  }
+  for (const std::string& path : paths) {
+    if (fs_.Kind(path) != EntryKind::kFile) return false;
+  }
+  const uint64_t size = fs_.Size(paths.front());
+  for (const std::string& path : paths) {
+    if (fs_.Size(path) != size) return false;
+  }
+  // Piece by piece, so two copies of a large record file are never held whole.
+  constexpr size_t kPiece = 1 << 20;
+  for (uint64_t at = 0; at < size; at += kPiece) {
+    const std::string piece = fs_.ReadAt(paths.front(), at, kPiece);
+    for (size_t i = 1; i < paths.size(); ++i) {
+      if (fs_.ReadAt(paths[i], at, kPiece) != piece) return false;
     }
-    directory.listed = true;
+  }
+  return true;
+}
+
+PathResolver::Match PathResolver::Find(const std::string& dir, const std::string& part) {
+  const std::string key = dir.empty() ? "." : dir;
+  Directory& directory = Look(key);
+  if (!directory.listed && !directory.listFailure) {
+    try {
+      for (std::string& entry : fs_.List(key)) {
+        directory.byFoldedName[Folded(entry)].push_back(std::move(entry));
+      }
+      for (auto& [folded, entries] : directory.byFoldedName) {
+        std::sort(entries.begin(), entries.end());
+      }
+      directory.listed = true;
+    } catch (const Failure& failure) {
+      directory.listFailure = failure;
+    }
+  }
+  if (!directory.listed) {
+    // Searchable but not readable: an exact name is all that can be found there.
+    if (fs_.Kind(Join(dir, part)) != EntryKind::kMissing) return {part, {}};
+    throw *directory.listFailure;
   }
   const auto found = directory.byFoldedName.find(Folded(part));
-  return found != directory.byFoldedName.end() ? found->second : part;
+  if (found == directory.byFoldedName.end()) return {part, {}};
+  const std::vector<std::string>& entries = found->second;
+  if (entries.size() == 1) return {entries.front(), {}};
+  std::vector<std::string> paths;
+  for (const std::string& entry : entries) paths.push_back(Join(dir, entry));
+  if (!AllTheSame(paths)) {
+    // Which one the door or the board means cannot be told; the sysop must keep one.
+    std::string named;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      if (i > 0) named += i + 1 == paths.size() ? " and " : ", ";
+      named += paths[i];
+    }
+    Fail(FailureText::kBadFileName, named + " differ only in letter case");
+  }
+  const auto exact = std::find(entries.begin(), entries.end(), part);
+  Match match{exact != entries.end() ? *exact : entries.front(), {}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] != match.entry) match.twins.push_back(paths[i]);
+  }
+  return match;
 }
 
 ResolvedPath PathResolver::Resolve(std::string_view name) {
@@ -99,7 +152,9 @@ ResolvedPath PathResolver::Resolve(std::string_view name) {
     std::string chosen = part;
     if (resolved.directoryExists) {
       if (Look(dir.empty() ? "." : dir).exists) {
-        chosen = Match(dir, part);
+        Match match = Find(dir, part);
+        chosen = std::move(match.entry);
+        if (last) resolved.twins = std::move(match.twins);
       } else {
         resolved.directoryExists = false;
       }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/failure.h"
 #include "platform/fs.h"
 
 namespace vd {
@@ -14,12 +16,18 @@ namespace vd {
 struct ResolvedPath {
   std::string path;             // host path, '/' separators
   bool directoryExists = true;  // false when a directory on the way does not exist
+  // The other files the last component names in another letter case, all with the bytes of
+  // `path` (host paths, in byte order); empty almost always.
+  std::vector<std::string> twins;
 };
 
 // '\' and '/' are separators; every component matches an existing entry of its directory,
-// the exact name first, otherwise ignoring ASCII letter case, and of several entries that differ
-// only in letter case the first in byte order. A component that exists in no letter case is
-// kept as written (so a new file is created with the name as given).
+// ignoring ASCII letter case. A component that exists in no letter case is kept as written (so
+// a new file is created with the name as given). One name is one file: a component that matches
+// more than one entry is "Bad file name", naming them, unless they are one file or directory
+// (links) or files with the same bytes; then the exact name is taken, else the first in byte
+// order. A directory that may be searched but not read is taken at its word: an exact name
+// there is the entry.
 ResolvedPath ResolvePath(Fs& fs, std::string_view name);
 
 // Resolves names like ResolvePath, listing each directory at most once: for a run that does not
@@ -34,11 +42,17 @@ class PathResolver {
   struct Directory {
     bool exists = false;
     bool listed = false;
-    std::set<std::string> names;
-    std::map<std::string, std::string> byFoldedName;  // folded -> first such entry in byte order
+    std::optional<Failure> listFailure;  // the directory could not be read
+    // folded name -> its entries in byte order
+    std::map<std::string, std::vector<std::string>> byFoldedName;
+  };
+  struct Match {
+    std::string entry;
+    std::vector<std::string> twins;  // the other entries, when they are the same bytes
   };
   Directory& Look(const std::string& dir);
-  std::string Match(const std::string& dir, const std::string& part);
+  Match Find(const std::string& dir, const std::string& part);
+  bool AllTheSame(const std::vector<std::string>& paths);
 
   Fs& fs_;
   std::map<std::string, Directory> directories_;

@@ -183,14 +183,22 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
     CopyConfig(disk, copy, config);
     std::vector<std::string> bulletins;
     if (copy.configFound) {
+      std::optional<Config> parsed;
       try {
-        const Config parsed = ParseConfig(copy.fs.Read(copy.configPath));
+        parsed = ParseConfig(copy.fs.Read(copy.configPath));
         copy.configReads = true;
-        bulletins = {parsed.plainName, parsed.ansiName};
-        MirrorPlace(disk, copy.fs, dir, parsed.plainName);
-        MirrorPlace(disk, copy.fs, dir, parsed.ansiName);
       } catch (const Failure&) {
         // vdnight stops reading the configuration before any bulletin matters.
+      }
+      if (parsed) {
+        bulletins = {parsed->plainName, parsed->ansiName};
+        try {
+          MirrorPlace(disk, copy.fs, dir, parsed->plainName);
+          MirrorPlace(disk, copy.fs, dir, parsed->ansiName);
+        } catch (const Failure& failure) {
+          // A bulletin's name that is two entries on the disk, or one that cannot be read.
+          copy.bulletinFailure = failure;
+        }
       }
     }
     if (copy.fs.Kind(GameStore::kJournalName) == EntryKind::kFile) {
@@ -227,6 +235,7 @@ std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo) {
     // In vdnight's order: the configuration, the roll-back, the refusals.
     const std::string path = ConfigPath(copy.fs, copy.commandTail);
     const Config config = ParseConfig(copy.fs.Read(path));
+    if (copy.bulletinFailure) return copy.bulletinFailure;
     if (journalToo && copy.rollbackFailure) return copy.rollbackFailure;
     RefuseAtStartUp(copy.fs, config, path);
   } catch (const Failure& failure) {

@@ -28,6 +28,9 @@ struct GameCopy {
   std::string commandTail;  // vdnight's argument naming it, run in the game directory
 
   bool configReads = false;  // vdnight reads it to its end
+  // A bulletin vdnight cannot resolve on the disk (its name is two entries in letter case):
+  // vdnight stops there once it has read the configuration.
+  std::optional<Failure> bulletinFailure;
 
   bool interruptedRun = false;             // a journal was there
   std::optional<Failure> rollbackFailure;  // the roll-back failed: vdnight would stop at start-up
@@ -43,7 +46,8 @@ struct GameCopy {
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
 
 // The failure vdnight would stop with at start-up, before it opens a record file, when the
-// copy holds a configuration: one it cannot read, a count or a bulletin it refuses, and with
+// copy holds a configuration: one it cannot read, a bulletin it cannot resolve, a count or a
+// bulletin it refuses, and with
 // `journalToo` a journal it cannot roll back, in vdnight's order. Nothing may be sized from
 // such a configuration.
 std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo);

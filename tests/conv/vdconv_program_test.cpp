@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +151,64 @@ TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_EQ(Snapshot(board.Path()), expected);
   }
+}
+
+// One name, two different files: a fresh chain.txt beside a stale CHAIN.TXT (the stale one
+// would greet another caller with his security and time), case-twin directories, two spellings
+// of DOOR.SYS. vdconv cannot tell which is meant: one line, and the door directory as it was.
+TEST(VdconvCaseTwins, TwoDifferentEntriesForOneNameAreRefusedWithNothingChanged) {
+  const std::string fresh = CrLf(WwivChainLines());
+  const std::string stale = CrLf(WithLines(WwivChainLines(), {{3, "Someone Else"}, {11, "255"}}));
+  struct Case {
+    std::string name;
+    Files files;
+    std::string place;
+  };
+  const std::vector<Case> cases = {
+      {"chain.txt beside CHAIN.TXT",
+       {{"temp/chain.txt", fresh}, {"temp/CHAIN.TXT", stale}},
+       "temp/CHAIN.TXT and temp/chain.txt differ only in letter case"},
+      {"Temp beside temp",
+       {{"temp/chain.txt", fresh}, {"Temp/chain.txt", stale}},
+       "Temp and temp differ only in letter case"},
+      {"door.sys beside DOOR.SYS",
+       {{"temp/chain.txt", fresh}, {"doors/door.sys", "another door's caller\r\n"}},
+       "doors/DOOR.SYS and doors/door.sys differ only in letter case"},
+      {"Doors beside doors",
+       {{"temp/chain.txt", fresh}, {"Doors/DOOR.SYS", "another board's caller\r\n"}},
+       "Doors and doors differ only in letter case"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir board;
+    Files before = c.files;
+    before["doors/DOOR.SYS"] = "yesterday's caller\r\n";
+    for (const auto& [path, bytes] : before) {
+      std::filesystem::create_directories(std::filesystem::path(board / path).parent_path());
+      WriteFile(board / path, bytes);
+    }
+    const ProgramResult result = RunProgram(VDCONV_PATH, {"temp/", "doors/"}, board.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Bad file name in module VDCONV at address " + c.place + "\n");
+    EXPECT_EQ(Snapshot(board.Path()), before);
+  }
+}
+
+// The same bytes under two spellings are one CHAIN.TXT; and every spelling of the old DOOR.SYS
+// goes, so that no door finds yesterday's caller under one of them.
+TEST_F(VdconvProgram, TheSameBytesUnderTwoSpellingsAreOneFile) {
+  const std::string chain = CrLf(WwivChainLines());
+  WriteFile(board / "temp/chain.txt", chain);
+  WriteFile(board / "temp/CHAIN.TXT", chain);
+  WriteFile(board / "doors/door.sys", "yesterday's caller\r\n");
+  WriteFile(board / "doors/Door.Sys", "yesterday's caller\r\n");
+  const ProgramResult result = Run({"temp/", "doors/"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Snapshot(board.Path()), (Files{{"temp/chain.txt", chain},
+                                           {"temp/CHAIN.TXT", chain},
+                                           {"doors/Door.Sys", CrLf(WwivDoorSysLines())}}));
 }
 
 // Whoever can write the door directory can plant a link under the temporary name: vdconv
