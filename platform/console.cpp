@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/failure.h"
 
@@ -102,6 +103,8 @@ void StreamConsole::Beep() {
   if (terminal_) Note(std::fputc('\a', stream_) != EOF);
 }
 
+void StreamConsole::Pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+
 void RecordingConsole::PutText(std::string_view text) {
   text_.append(text);
   if (keepLog_) log_.append(text);
@@ -128,6 +131,10 @@ void RecordingConsole::PlaceCursor(int row, int column) {
 
 void RecordingConsole::Beep() {
   if (keepLog_) log_.append("{beep}");
+}
+
+void RecordingConsole::Pause(std::chrono::milliseconds length) {
+  if (keepLog_) log_.append("{pause " + std::to_string(length.count()) + " ms}");
 }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ class Console : public Sink {
   // Row 1..25, column 1..80; anything else is "Illegal function call".
   void MoveCursor(int row, int column);
   virtual void Beep() = 0;
+  // Waits before the program goes on, so that whoever reads the screen has time to read its
+  // last lines before the board takes it over. The host's consoles wait; a recording one notes
+  // the wait and returns at once.
+  virtual void Pause(std::chrono::milliseconds length) = 0;
   // Everything written so far reaches the output, before something else writes there.
   virtual void Flush() {}
   // The host's error number of the first write the output refused (a closed pipe, a full
@@ -46,6 +51,7 @@ class StreamConsole : public Console {
   void SetColour(int colour) override;
   void ResetColour() override;
   void Beep() override;
+  void Pause(std::chrono::milliseconds length) override;
   void Flush() override;
   int WriteError() const override { return error_; }
 
@@ -72,7 +78,8 @@ class StreamConsole : public Console {
 };
 
 // Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in
-// which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}. Without `keepLog`
+// which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}, {pause 1000 ms}.
+// Without `keepLog`
 // only the text is kept (the rehearsal's month, a million lines).
 class RecordingConsole : public Console {
  public:
@@ -80,6 +87,7 @@ class RecordingConsole : public Console {
   void Clear() override;
   void SetColour(int colour) override;
   void Beep() override;
+  void Pause(std::chrono::milliseconds length) override;
 
   const std::string& Text() const { return text_; }
   std::string TakeText() { return std::move(text_); }

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
-#include <thread>
 
 #include "platform/exit_status.h"
 #include "platform/host_error.h"
@@ -36,7 +35,7 @@ int ReportFailure(const Failure& failure, std::string_view module, Console& cons
     std::fputs("Hit any key to return to system\n", stderr);
     std::fflush(stderr);
     // No key is awaited; the pause leaves the line readable before the board takes over.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    console.Pause(std::chrono::seconds(1));
   }
   std::fflush(stderr);
   return kExitFailure;

@@ -19,7 +19,8 @@ using FailureHint = std::function<std::string(const Failure&)>;
 // What main() does with a failure: a line end first on the console when its line is open, the
 // terminal's colours back, the failure line on standard error, then the hint's line when
 // standard error is a terminal, and "Hit any key to return to system" on its own line when
-// standard input and output are both terminals. Returns the exit status, 1.
+// standard input and output are both terminals, followed by the console's pause of a second.
+// Returns the exit status, 1.
 int ReportFailure(const Failure& failure, std::string_view module, Console& console,
                   const FailureHint& hint = {});
 

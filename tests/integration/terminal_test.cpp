@@ -52,34 +52,43 @@ TEST_F(Terminal, AMonthEndsInTheTerminalsOwnColours) {
   EXPECT_TRUE(EndsWith(logged.out, "Done!\n\n"));
 }
 
+// With the keyboard on the terminal too, the key prompt follows, and the real pause of a second
+// after it (the one run here that waits it); started from a script at a terminal (standard
+// input not one), neither.
 TEST_F(Terminal, AFailureLineComesInTheTerminalsColoursAndPointsAtTheHelpAfterATypo) {
   struct Case {
     std::vector<std::string> args;
     std::string line;
     bool hint;
+    bool keyboard;
   };
   const std::vector<Case> cases = {
-      {{}, "Bad file name or number in module VDNIGHT at address ReadConfig\n", true},
-      {{"-h"}, "File not found in module VDNIGHT at address ReadConfig, -H\n", true},
+      {{}, "Bad file name or number in module VDNIGHT at address ReadConfig\n", true, true},
+      {{"-h"}, "File not found in module VDNIGHT at address ReadConfig, -H\n", true, false},
       {{"--colour", "vorandia.cfg"},
        "File not found in module VDNIGHT at address ReadConfig, --COLOUR VORANDIA.CFG\n",
-       true},
-      {{"--seed", "3", "-v"}, "File not found in module VDNIGHT at address ReadConfig, -V\n", true},
+       true,
+       false},
+      {{"--seed", "3", "-v"},
+       "File not found in module VDNIGHT at address ReadConfig, -V\n",
+       true,
+       false},
       // A configuration named as such that is not there is no typo of an option.
       {{"missing.cfg"},
        "File not found in module VDNIGHT at address ReadConfig, MISSING.CFG\n",
+       false,
        false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const auto shown = RunOnTerminal(VDNIGHT_PATH, c.args, tmp_ / "game");
+    const auto shown = RunOnTerminal(VDNIGHT_PATH, c.args, tmp_ / "game", c.keyboard);
     EXPECT_EQ(shown.status, 1);
     const size_t line = shown.out.find(c.line);
     ASSERT_NE(line, std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.rfind(kReset, line), line - 4) << shown.out;  // just before it
-    EXPECT_EQ(shown.out.compare(
-                  line + c.line.size(), std::string::npos,
-                  std::string(c.hint ? kTryHelp : "") + "Hit any key to return to system\n"),
+    EXPECT_EQ(shown.out.compare(line + c.line.size(), std::string::npos,
+                                std::string(c.hint ? kTryHelp : "") +
+                                    (c.keyboard ? "Hit any key to return to system\n" : "")),
               0)
         << shown.out;
     EXPECT_EQ(Count(shown.out, kReset), 1u);
@@ -99,7 +108,7 @@ TEST_F(Terminal, VdconvEndsInTheTerminalsOwnColoursWhateverItsEnd) {
       {"--version"}};
   for (const auto& args : runs) {
     SCOPED_TRACE(testing::PrintToString(args));
-    const auto shown = RunOnTerminal(VDCONV_PATH, args, tmp_.Path());
+    const auto shown = RunOnTerminal(VDCONV_PATH, args, tmp_.Path(), /*keyboard=*/false);
     EXPECT_EQ(Count(shown.out, kReset), 1u) << shown.out;
     const auto logged = RunProgram(VDCONV_PATH, args, tmp_.Path());
     EXPECT_EQ(shown.status, logged.status);

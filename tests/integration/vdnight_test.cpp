@@ -253,7 +253,8 @@ TEST(Vdnight, InADirectoryWithoutAGameItStopsAndCreatesNothing) {
     EXPECT_EQ(run.err, line);  // no hint where no one reads it
     EXPECT_EQ(run.out, "Running Vorandia Maintenance Program\n\n");
     EXPECT_EQ(Snapshot(elsewhere.Path()), files);
-    const auto shown = test::RunOnTerminal(VDNIGHT_PATH, {config}, elsewhere.Path());
+    const auto shown =
+        test::RunOnTerminal(VDNIGHT_PATH, {config}, elsewhere.Path(), /*keyboard=*/false);
     EXPECT_EQ(shown.status, 1);
     EXPECT_NE(shown.out.find(line + hint), std::string::npos) << shown.out;
     EXPECT_EQ(Snapshot(elsewhere.Path()), files);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,8 +150,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   return result;
 }
 
-ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd) {
+namespace {
+
+// Runs `child` in a process of its own whose standard output and error (and input, with
+// `keyboard`) are one pseudo-terminal; everything written to it is the result's `out`.
+ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -166,10 +170,14 @@ ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::s
     cfmakeraw(&raw);
     tcsetattr(slave, TCSANOW, &raw);
     for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
+    if (!keyboard) {
+      const int none = open("/dev/null", O_RDONLY);
+      dup2(none, 0);
+    }
     close(master);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
     alarm(60);
-    Exec(program, args);
+    child();
+    _exit(127);
   }
   // Until the last writer closes the terminal, which reads as an error (EIO) on Linux.
   ProgramResult result;
@@ -189,6 +197,25 @@ ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::s
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd, bool keyboard) {
+  return OnTerminal(keyboard, [&] {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    Exec(program, args);
+  });
+}
+
+ProgramResult RunOnTerminal(const std::function<int()>& body) {
+  return OnTerminal(true, [&] {
+    const int status = body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+  });
 }
 
 }  // namespace vd::test

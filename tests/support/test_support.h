@@ -69,10 +69,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
 // The same on a terminal, as a sysop at the console runs it: standard input, output and error
 // are one pseudo-terminal that passes the bytes as they are (no line-end translation), and
-// `out` is everything the program wrote to it. A program still running after 60 seconds is
+// `out` is everything the program wrote to it. Without `keyboard` standard input is /dev/null
+// instead, as for a script started at a terminal. A program still running after 60 seconds is
 // ended (status -1).
 ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd);
+                            const std::string& cwd, bool keyboard = true);
+
+// `body` run the same way, in a child process of the test, its result the exit status: code
+// the programs' main()s call, on a terminal, with what the test gives it.
+ProgramResult RunOnTerminal(const std::function<int()>& body);
 
 // The text of the failure an action raises, or "(no failure)".
 inline std::string FailureText(const std::function<void()>& action) {

@@ -5,10 +5,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+
+#include "support/test_support.h"
 
 namespace vd {
 namespace {
+
+// The host's terminal console, but its pause returns at once and shows where it fell.
+class InstantPauseConsole : public StreamConsole {
+ public:
+  InstantPauseConsole() : StreamConsole(stdout, true) {}
+  void Pause(std::chrono::milliseconds length) override {
+    std::fprintf(stderr, "{pause %lld ms}", static_cast<long long>(length.count()));
+  }
+};
 
 std::string Prompt() {
   // Only a run with both ends on a terminal shows the key prompt.
@@ -70,6 +83,22 @@ TEST(ReportFailure, AddsNoLineEndAtTheStartOfALine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Overflow in module VDNIGHT at address Production\n" + Prompt());
   EXPECT_EQ(console.Text(), "Production\n");
+}
+
+// At a terminal: the month's colour reset before the line, the open line ended, the hint, the
+// key prompt and then the pause of a second, in that order.
+TEST(ReportFailure, OnATerminalTheLineIsFollowedByTheHintThePromptAndThePause) {
+  const auto shown = test::RunOnTerminal([] {
+    InstantPauseConsole console;
+    console.SetColour(12);
+    console.Write("Moving squadrons...");
+    return ReportFailure(Failure(FailureText::kDiskFull, "Commit"), "VDNIGHT", console,
+                         [](const Failure& failure) { return "Hint for " + failure.Text(); });
+  });
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out,
+            "\x1b[1;31mMoving squadrons...\n\x1b[0mDisk full in module VDNIGHT at address Commit\n"
+            "Hint for Disk full\nHit any key to return to system\n{pause 1000 ms}");
 }
 
 }  // namespace
