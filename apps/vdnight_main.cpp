@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
           return vd::AnswerNightOption(line, std::cout, std::cerr);
         const auto fs = vd::MakePosixFs();
         vd::RunRandom random(line.seed ? *line.seed : vd::ClockSeed());
-        return vd::RunMaintenance(*fs, console, random, line.commandTail);
+        const auto clock = vd::MakeHostWaitClock();
+        return vd::RunMaintenance(*fs, console, random, line.commandTail, *clock);
       },
       [&](const vd::Failure& failure) { return vd::HelpHint(line, failure); });
 }

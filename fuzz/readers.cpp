@@ -14,6 +14,7 @@
 #include "game/records.h"
 #include "game/store.h"
 #include "maint/maintenance.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/failure.h"
 #include "platform/memory_fs.h"
@@ -171,7 +172,8 @@ void RunMonth(const std::string& bytes) {
   RecordingConsole console;
   BytesRandom draws(bytes);
   RunRandom random(draws);
-  RunMaintenance(fs, console, random, "vd.cfg");
+  InstantClock clock;
+  RunMaintenance(fs, console, random, "vd.cfg", clock);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/byte_records.h"
+#include "platform/directory_lock.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
 
@@ -31,11 +32,12 @@ void GameStore::Raise(FailureText text) const {
 }
 
 void GameStore::Begin(const std::vector<std::string>& bulletins) {
-  Lock();
+  InstantClock clock;
+  Lock(clock);
   RollBack(BulletinPaths(fs_, bulletins));
 }
 
-void GameStore::Lock() { lock_ = fs_.LockDirectory(gameDir_); }
+void GameStore::Lock(WaitClock& clock) { lock_ = LockForRun(fs_, clock, gameDir_); }
 
 void GameStore::RollBack(const std::set<std::string>& named) {
   RollBackJournal(JournalScope{gameDir_, named});

@@ -17,6 +17,7 @@
 #include "game/place.h"
 #include "game/record_table.h"
 #include "game/staged_file.h"
+#include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -37,10 +38,12 @@ class GameStore {
   // Where failures say the run was; the string must outlive the store's use.
   void SetPlace(const Place* place) { place_ = place; }
 
-  // Takes the exclusive lock on the game directory ("Permission denied" when another run holds
-  // it) and rolls back whatever an interrupted commit left, as Lock and RollBack.
+  // Takes the run's lock on the game directory without waiting for readers ("Permission
+  // denied" when anyone holds it) and rolls back whatever an interrupted commit left, as Lock
+  // and RollBack: a start for a file system no one else shares.
   void Begin(const std::vector<std::string>& bulletins = {});
-  void Lock();
+  // The run's lock on the game directory (LockForRun), held as long as the store.
+  void Lock(WaitClock& clock);
   // Puts back what the journal of an interrupted commit saved. It may name only files directly
   // in the game directory and those in `named` (see JournalScope); one that names anything
   // else fails with the entry's name before any file is touched. A journal that cannot be

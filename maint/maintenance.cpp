@@ -12,8 +12,10 @@
 #include "maint/calendar.h"
 #include "maint/reclamation.h"
 #include "maint/rollover.h"
+#include "platform/directory_lock.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
+#include "platform/paths.h"
 #include "standings/bulletins.h"
 #include "standings/elimination.h"
 #include "standings/scores.h"
@@ -44,6 +46,17 @@ void RunPhases(Run& run) {
   }
 }
 
+// What every month changes: the date file's bytes (its month count goes up by one).
+std::string MonthStamp(Fs& fs) {
+  try {
+    const ResolvedPath date = ResolvePath(fs, kDateFile);
+    if (date.directoryExists && fs.Kind(date.path) == EntryKind::kFile) return fs.Read(date.path);
+  } catch (const Failure&) {
+    // The month will meet it under the lock and say so.
+  }
+  return {};
+}
+
 }  // namespace
 
 void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath) {
@@ -52,9 +65,15 @@ void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath
   CheckConfigForRun(fs, config, configPath);
 }
 
-int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail) {
+int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail,
+                   WaitClock& clock) {
+  const auto lock = LockForRun(fs, clock, ".", [&fs] { return MonthStamp(fs); });
+  return RunMaintenanceLocked(fs, console, random, commandTail);
+}
+
+int RunMaintenanceLocked(Fs& fs, Console& console, RunRandom& random,
+                         const std::string& commandTail) {
   GameStore store(fs, ".", nullptr);
-  store.Lock();
   console.Clear();
   const std::string configPath = ConfigPath(fs, commandTail);
   const Config config = ParseConfig(fs.Read(configPath));

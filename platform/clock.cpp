@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The host's clock: seconds since midnight and a seed from the time.
+// The host's clock: seconds since midnight, a seed from the time, the steady clock waits use.
 #include "platform/clock.h"
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace vd {
 
@@ -21,5 +22,20 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(SecondsSinceMidnight()) * 2654435761u ^
          static_cast<uint32_t>(nanos % 1000000000);
 }
+
+namespace {
+
+class HostWaitClock : public WaitClock {
+ public:
+  std::chrono::milliseconds Now() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+  void Wait(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
+};
+
+}  // namespace
+
+std::unique_ptr<WaitClock> MakeHostWaitClock() { return std::make_unique<HostWaitClock>(); }
 
 }  // namespace vd

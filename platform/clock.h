@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 namespace vd {
 
@@ -11,5 +13,28 @@ long SecondsSinceMidnight();
 // A seed for the run's random source taken from the clock: the seconds since midnight mixed
 // with the sub-second time, so that two runs within one second still draw differently.
 uint32_t ClockSeed();
+
+// The time a wait is measured on and spent in, given to the code that waits.
+class WaitClock {
+ public:
+  virtual ~WaitClock() = default;
+  // A steady time: it never goes back.
+  virtual std::chrono::milliseconds Now() = 0;
+  virtual void Wait(std::chrono::milliseconds time) = 0;
+};
+
+// The host's steady clock; Wait sleeps.
+std::unique_ptr<WaitClock> MakeHostWaitClock();
+
+// Time that passes only by waiting, and at once: for a file system no other process shares (a
+// rehearsal's copy in memory) and for tests.
+class InstantClock : public WaitClock {
+ public:
+  std::chrono::milliseconds Now() override { return now_; }
+  void Wait(std::chrono::milliseconds time) override { now_ += time; }
+
+ private:
+  std::chrono::milliseconds now_{0};
+};
 
 }  // namespace vd

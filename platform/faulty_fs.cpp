@@ -189,9 +189,10 @@ void FaultyFs::Sync(const std::string& path) {
   }
 }
 
-std::unique_ptr<DirectoryLock> FaultyFs::LockDirectory(const std::string& dir) {
+std::unique_ptr<DirectoryLock> FaultyFs::TryLockDirectory(const std::string& dir, LockMode mode,
+                                                          LockHolder& holder) {
   CheckStopped();
-  return Target().LockDirectory(dir);
+  return Target().TryLockDirectory(dir, mode, holder);
 }
 
 std::string FaultyFs::Identity(const std::string& path) {

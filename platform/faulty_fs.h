@@ -63,7 +63,8 @@ class FaultyFs : public FsWrapper {
   void MakeDirectory(const std::string& dir) override;
   void RemoveDirectory(const std::string& dir) override;
   void Sync(const std::string& path) override;
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
+  std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
+                                                  LockHolder& holder) override;
   std::string Identity(const std::string& path) override;
 
  private:

@@ -13,11 +13,16 @@ namespace vd {
 
 enum class EntryKind { kMissing, kFile, kDirectory };
 
-// Held while a run owns a game directory; released when destroyed.
+// Held while a run owns a game directory, or a reader reads it; released when destroyed.
 class DirectoryLock {
  public:
   virtual ~DirectoryLock() = default;
 };
+
+// A directory's lock is shared by any number of readers or held by one run alone.
+enum class LockMode { kShared, kExclusive };
+// Who keeps a lock from being taken: a run (an exclusive holder), or readers only.
+enum class LockHolder { kRun, kReaders };
 
 // The small file-system interface everything goes through. Paths are host paths (already
 // resolved, '/' separators). Failures throw vd::Failure with the run-time error texts
@@ -98,9 +103,11 @@ class Fs {
   virtual void RemoveDirectory(const std::string& dir) = 0;
   // Flushes a file, or a directory's entries, to the disk.
   virtual void Sync(const std::string& path) = 0;
-  // An exclusive lock on a directory; "Permission denied" when another run holds it, and a
-  // failure naming the cause when the lock cannot be taken at all.
-  virtual std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) = 0;
+  // A lock on the directory itself (no lock file), taken without waiting. Null when it is held
+  // in a way that keeps it from being taken, `holder` saying by whom; a failure naming the
+  // cause when it cannot be taken at all. (LockForRun and LockForReading are the callers.)
+  virtual std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
+                                                          LockHolder& holder) = 0;
   // What the path names after symlinks, equal for two paths exactly when they name the same
   // file or directory; empty when it is missing or the file system cannot tell.
   virtual std::string Identity(const std::string& /*path*/) { return {}; }

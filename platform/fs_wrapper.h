@@ -61,8 +61,9 @@ class FsWrapper : public Fs {
   void MakeDirectory(const std::string& dir) override { target_.MakeDirectory(dir); }
   void RemoveDirectory(const std::string& dir) override { target_.RemoveDirectory(dir); }
   void Sync(const std::string& path) override { target_.Sync(path); }
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
-    return target_.LockDirectory(dir);
+  std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
+                                                  LockHolder& holder) override {
+    return target_.TryLockDirectory(dir, mode, holder);
   }
   std::string Identity(const std::string& path) override { return target_.Identity(path); }
   bool MayChange(const std::string& path) override { return target_.MayChange(path); }

@@ -2,9 +2,13 @@
 // Host errors (errno) turned into the game's failure texts; the lock's failure; SIGXFSZ.
 #include "platform/host_error.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "platform/directory_lock.h"
 
 namespace vd {
 
@@ -40,10 +44,27 @@ FailureText ErrorText(int error, bool removing) {
 Failure LockFailure(int error, const std::string& dir) {
   // EAGAIN and EWOULDBLOCK are the same value on most hosts but not on all.
   if (error == EWOULDBLOCK || error == EAGAIN) {
-    return Failure(FailureText::kPermissionDenied,
-                   "game directory " + dir + " is in use by another run");
+    return LockBusyFailure(LockMode::kExclusive, LockHolder::kRun, dir);
   }
   return Failure(ErrorText(error), "lock on game directory " + dir + ": " + std::strerror(error));
+}
+
+Failure LockBusyFailure(LockMode mode, LockHolder holder, const std::string& dir) {
+  const std::string game = "game directory " + dir;
+  if (mode == LockMode::kShared) {
+    return Failure(FailureText::kPermissionDenied, game + " is in use by a run of the month");
+  }
+  if (holder == LockHolder::kRun) {
+    return Failure(FailureText::kPermissionDenied, game + " is in use by another run");
+  }
+  return Failure(
+      FailureText::kPermissionDenied,
+      game + " was still being read after " + std::to_string(kReadersWait.count()) + " seconds");
+}
+
+std::string ShownDirectory(const std::string& dir) {
+  char here[4096];
+  return dir == "." && getcwd(here, sizeof here) != nullptr ? here : dir;
 }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/fs.h"
 
 namespace vd {
 
@@ -14,6 +15,11 @@ FailureText ErrorText(int error, bool removing = false);
 // The failure of locking the game directory `dir` (as shown to the sysop) with flock's errno:
 // "would block" is another run holding the game; anything else is named with its cause.
 Failure LockFailure(int error, const std::string& dir);
+// The lock is held in a way that keeps it from being taken in `mode`: a run's lock ("another
+// run", or readers who kept it past the wait), a reader's (a run is at work).
+Failure LockBusyFailure(LockMode mode, LockHolder holder, const std::string& dir);
+// `dir` as the sysop knows it: the working directory's path for ".".
+std::string ShownDirectory(const std::string& dir);
 
 // A write past the file-size limit (ulimit -f) then fails with EFBIG, "Disk full", instead of
 // raising SIGXFSZ, which would kill the run half-way through its files.

@@ -20,18 +20,26 @@ namespace {
 
 class MemoryLock : public DirectoryLock {
  public:
-  MemoryLock(std::shared_ptr<std::set<std::string>> locks, std::string dir)
+  MemoryLock(std::shared_ptr<std::map<std::string, int>> locks, std::string dir)
       : locks_(std::move(locks)), dir_(std::move(dir)) {}
-  ~MemoryLock() override { locks_->erase(dir_); }
+  ~MemoryLock() override {
+    int& holders = (*locks_)[dir_];
+    if (holders <= 1) {
+      locks_->erase(dir_);
+    } else {
+      --holders;
+    }
+  }
 
  private:
-  std::shared_ptr<std::set<std::string>> locks_;
+  std::shared_ptr<std::map<std::string, int>> locks_;
   std::string dir_;
 };
 
 }  // namespace
 
-MemoryFs::MemoryFs() : directories_{".", "/"}, locks_(std::make_shared<std::set<std::string>>()) {}
+MemoryFs::MemoryFs()
+    : directories_{".", "/"}, locks_(std::make_shared<std::map<std::string, int>>()) {}
 
 void MemoryFs::AddDirectory(const std::string& dir) { directories_.insert(NormalPath(dir)); }
 
@@ -197,9 +205,16 @@ void MemoryFs::Sync(const std::string& path) {
   if (Kind(path) == EntryKind::kMissing) Fail(FailureText::kFileNotFound, path);
 }
 
-std::unique_ptr<DirectoryLock> MemoryFs::LockDirectory(const std::string& dir) {
+std::unique_ptr<DirectoryLock> MemoryFs::TryLockDirectory(const std::string& dir, LockMode mode,
+                                                          LockHolder& holder) {
   const std::string d = NormalPath(dir);
-  if (!locks_->insert(d).second) Fail(FailureText::kPermissionDenied, "game directory in use");
+  if (directories_.count(d) == 0) Fail(FailureText::kPathNotFound, dir);
+  int& holders = (*locks_)[d];
+  if (holders < 0 || (holders > 0 && mode == LockMode::kExclusive)) {
+    holder = holders < 0 ? LockHolder::kRun : LockHolder::kReaders;
+    return nullptr;
+  }
+  holders = mode == LockMode::kExclusive ? -1 : holders + 1;
   return std::make_unique<MemoryLock>(locks_, d);
 }
 

@@ -52,7 +52,8 @@ class MemoryFs : public Fs {
   void MakeDirectory(const std::string& dir) override;
   void RemoveDirectory(const std::string& dir) override;
   void Sync(const std::string& path) override;
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override;
+  std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
+                                                  LockHolder& holder) override;
 
  private:
   void RequireDirectoryOf(const std::string& path);
@@ -61,7 +62,8 @@ class MemoryFs : public Fs {
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
   std::set<std::string> readOnly_;
-  std::shared_ptr<std::set<std::string>> locks_;
+  // Each locked directory's holders: -1 a run, else how many readers.
+  std::shared_ptr<std::map<std::string, int>> locks_;
 };
 
 }  // namespace vd

@@ -337,20 +337,33 @@ class PosixFs : public Fs {
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   }
 
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& dir) override {
-    const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
-    if (fd < 0) FailOpen(dir);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      close(fd);
-      char here[4096];
-      const std::string shown = dir == "." && getcwd(here, sizeof here) != nullptr ? here : dir;
-      throw LockFailure(error, shown);
+  std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
+                                                  LockHolder& holder) override {
+    // flock: readers share the lock, a run holds it alone; it lives on the directory's own
+    // open file, so no lock file is left behind.
+    auto lock = FlockDirectory(dir, mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH);
+    if (lock != nullptr || mode == LockMode::kShared) {
+      holder = LockHolder::kRun;
+      return lock;
     }
-    return std::make_unique<PosixLock>(fd);
+    // A shared lock can be had exactly when no run holds the exclusive one: readers only.
+    holder = FlockDirectory(dir, LOCK_SH) != nullptr ? LockHolder::kReaders : LockHolder::kRun;
+    return nullptr;
   }
 
  private:
+  // The lock `operation` on a new descriptor of `dir`; null when it is held in a way that
+  // conflicts.
+  std::unique_ptr<DirectoryLock> FlockDirectory(const std::string& dir, int operation) {
+    const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+    if (fd < 0) FailOpen(dir);
+    if (flock(fd, operation | LOCK_NB) == 0) return std::make_unique<PosixLock>(fd);
+    const int error = errno;
+    close(fd);
+    if (error == EWOULDBLOCK || error == EAGAIN) return nullptr;
+    throw LockFailure(error, ShownDirectory(dir));
+  }
+
   // A descriptor that keeps the regular file `path` names (not what a link names) when it is
   // large enough to be freed aside, else -1. It opens nothing: a FIFO or a device is not woken.
   static int HoldLargeFile(const std::string& path) {

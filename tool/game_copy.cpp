@@ -14,6 +14,7 @@
 #include "game/records.h"
 #include "game/store.h"
 #include "maint/maintenance.h"
+#include "platform/directory_lock.h"
 #include "platform/paths.h"
 #include "text/failure_line.h"
 #include "tool/new_game.h"
@@ -163,15 +164,15 @@ void MirrorPermissions(Fs& disk, MemoryFs& copy, const std::string& dir) {
   }
 }
 
-}  // namespace
-
-GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
+// CopyGame with the directory's lock, its caller's or a reader's of its own taken here.
+GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std::string>& config,
+                       bool locked) {
   if (disk.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
   GameCopy copy;
   copy.dir = dir;
   std::set<std::string> journaled;
   {
-    const auto lock = disk.LockDirectory(dir);
+    const auto lock = locked ? nullptr : LockForReading(disk, dir);
     const std::vector<std::string> entries = disk.List(dir);
     // A wrong path must not pass for an empty galaxy (and replace a published page with one).
     if (!HoldsGame(entries)) throw std::runtime_error("no game in " + dir + ": " + kNoGameText);
@@ -219,7 +220,6 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
   if (copy.interruptedRun && !copy.journalRefused) {
     try {
       GameStore store(copy.fs, ".", nullptr);
-      store.Lock();
       // What the disk allows: the copy has no links to judge by.
       store.RollBack(journaled);
     } catch (const Failure& failure) {
@@ -227,6 +227,17 @@ GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::str
     }
   }
   return copy;
+}
+
+}  // namespace
+
+GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
+  return CopyGameUnder(disk, dir, config, false);
+}
+
+GameCopy CopyGameLocked(Fs& disk, const std::string& dir,
+                        const std::optional<std::string>& config) {
+  return CopyGameUnder(disk, dir, config, true);
 }
 
 std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo) {

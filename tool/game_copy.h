@@ -40,10 +40,13 @@ struct GameCopy {
 };
 
 // Reads the game in `dir` with `config` (relative names from the current directory; default
-// DIR/vorandia.cfg). The directory lock is held only while reading, so the copy is never half of
-// one month and half of the next; "Permission denied" when a vdnight runs on the game. Throws
-// std::runtime_error when `dir` is no directory or holds no game (see HoldsGame).
+// DIR/vorandia.cfg). A reader's lock on the directory (LockForReading) is held only while
+// reading, so the copy is never half of one month and half of the next; "Permission denied"
+// when a run of the month is at work on the game. Throws std::runtime_error when `dir` is no
+// directory or holds no game (see HoldsGame).
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
+// The same, read under the run's lock (LockForRun) its caller holds on `dir`.
+GameCopy CopyGameLocked(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
 
 // The failure vdnight would stop with at start-up, before it opens a record file, when the
 // copy holds a configuration: one it cannot read, a bulletin it cannot resolve, a count or a

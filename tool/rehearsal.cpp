@@ -53,7 +53,8 @@ RehearsedMonth RunMonth(GameCopy& copy, uint32_t seed) {
     // has no links, could not tell every such journal by itself.
     if (copy.journalRefused && copy.configReads) throw *copy.rollbackFailure;
     WriteCounter counted(copy.fs);
-    month.status = RunMaintenance(counted, console, random, copy.commandTail);
+    // The copy is the rehearsal's own: no one else takes its lock.
+    month.status = RunMaintenanceLocked(counted, console, random, copy.commandTail);
     month.written = counted.written;
   } catch (const Failure& failure) {
     // As vdnight's main() reports it: an open console line is ended first.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "maint/maintenance.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
@@ -36,7 +37,8 @@ Month RunWithSyncFailing(long n) {
   Month month;
   testing::internal::CaptureStderr();
   try {
-    month.status = RunMaintenance(faulty, console, random, "VORANDIA.CFG");
+    InstantClock clock;
+    month.status = RunMaintenance(faulty, console, random, "VORANDIA.CFG", clock);
   } catch (const Failure& failure) {
     month.status = 1;
     month.failure = failure.Text();

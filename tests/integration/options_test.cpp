@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "maint/maintenance.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory_fs.h"
 #include "platform/random.h"
@@ -81,7 +82,8 @@ TEST(VdnightOptions, SeedGivesTheMonthOfThatSeededRandomSource) {
   for (const auto& [name, bytes] : galaxy) fs.AddFile(name, bytes);
   RecordingConsole console;
   RunRandom random(42);
-  ASSERT_EQ(RunMaintenance(fs, console, random, "vorandia.cfg"), 0);
+  InstantClock clock;
+  ASSERT_EQ(RunMaintenance(fs, console, random, "vorandia.cfg", clock), 0);
   EXPECT_EQ(files42, fs.Files());
   EXPECT_EQ(out42, console.Text());
   // The galaxy has battles in its first month, so another seed gives another month.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "maint/maintenance.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory_fs.h"
 #include "platform/random.h"
@@ -32,7 +33,8 @@ std::map<std::string, std::string> ThreeMonths() {
   for (uint32_t month = 1; month <= 3; ++month) {
     test::Mt19937Random draws(1000 + month);
     RunRandom random(draws);
-    RunMaintenance(fs, console, random, "VORANDIA.CFG");
+    InstantClock clock;
+    RunMaintenance(fs, console, random, "VORANDIA.CFG", clock);
   }
   std::map<std::string, std::string> result = fs.Files();
   result["console.log"] = console.Log();

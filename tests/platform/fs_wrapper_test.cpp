@@ -91,8 +91,9 @@ class CallLog : public MemoryFs {
     calls.push_back("Sync");
     MemoryFs::Sync(p);
   }
-  std::unique_ptr<DirectoryLock> LockDirectory(const std::string& d) override {
-    return Note("LockDirectory", [&] { return MemoryFs::LockDirectory(d); });
+  std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& d, LockMode mode,
+                                                  LockHolder& holder) override {
+    return Note("TryLockDirectory", [&] { return MemoryFs::TryLockDirectory(d, mode, holder); });
   }
   std::string Identity(const std::string& p) override {
     return Note("Identity", [&] { return MemoryFs::Identity(p); });
@@ -130,7 +131,11 @@ TEST(FsWrapper, PassesEveryCallOnAsItself) {
       {"Rename", [&] { fs.Rename("f", "g"); }},
       {"Remove", [&] { fs.Remove("g"); }},
       {"MakeDirectory", [&] { fs.MakeDirectory("d"); }},
-      {"LockDirectory", [&] { EXPECT_NE(fs.LockDirectory("d"), nullptr); }},
+      {"TryLockDirectory",
+       [&] {
+         LockHolder holder = LockHolder::kRun;
+         EXPECT_NE(fs.TryLockDirectory("d", LockMode::kShared, holder), nullptr);
+       }},
       {"RemoveDirectory", [&] { fs.RemoveDirectory("d"); }},
       {"Identity", [&] { fs.Identity("d"); }},
   };

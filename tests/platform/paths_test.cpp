@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_lock.h"
 #include "platform/failure.h"
 #include "platform/memory_fs.h"
 #include "support/test_support.h"
@@ -278,8 +279,9 @@ TEST(PosixFs, FailuresCarryTheRunTimeErrorTexts) {
   fs->Write(dir / "f", "abc");
   fs->Append(dir / "f", "de");
   EXPECT_EQ(fs->Read(dir / "f"), "abcde");
-  const auto lock = fs->LockDirectory(dir.Path());
-  EXPECT_EQ(FailureText([&] { fs->LockDirectory(dir.Path()); }), "Permission denied");
+  InstantClock clock;
+  const auto lock = LockForRun(*fs, clock, dir.Path());
+  EXPECT_EQ(FailureText([&] { LockForRun(*fs, clock, dir.Path()); }), "Permission denied");
 }
 
 }  // namespace

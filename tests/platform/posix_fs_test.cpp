@@ -132,19 +132,6 @@ TEST(PosixFs, RemovingALargeFileTakesItsNameAtOnceAndOnlyThat) {
   EXPECT_EQ(test::FailureText([&] { fs->Remove(dir / "missing"); }), "File not found");
 }
 
-TEST(PosixFs, AnotherRunsLockNamesTheBusyDirectory) {
-  test::TempDir dir;
-  const auto fs = MakePosixFs();
-  const auto lock = fs->LockDirectory(dir.Path());
-  try {
-    fs->LockDirectory(dir.Path());
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Text(), "Permission denied");
-    EXPECT_EQ(failure.Place(), "game directory " + dir.Path() + " is in use by another run");
-  }
-}
-
 // A FIFO or a device in place of a file would block the run or swallow its bytes: every open
 // refuses it at once (the FIFO has no writer, so a blocking open would never return).
 TEST(PosixFs, OnlyRegularFilesAreReadOrWritten) {

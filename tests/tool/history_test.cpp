@@ -10,6 +10,7 @@
 
 #include "game/journal.h"
 #include "game/store.h"
+#include "platform/directory_lock.h"
 #include "platform/fs.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
@@ -280,7 +281,8 @@ TEST(History, RecordsTheGameAsTheRollBackLeavesItUnderTheNightsLock) {
   const std::string db = elsewhere / "history.sqlite";
   {
     const auto disk = MakePosixFs();
-    const auto lock = disk->LockDirectory(dir.Path());
+    InstantClock clock;
+    const auto lock = LockForRun(*disk, clock, dir.Path());
     const auto locked = Vdtool({"history", "record", dir.Path(), "--db", db}, dir.Path());
     EXPECT_EQ(locked.status, 1);
     EXPECT_NE(locked.err.find("Permission denied"), std::string::npos) << locked.err;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game/store.h"
+#include "platform/directory_lock.h"
 #include "platform/fs.h"
 #include "support/game_builder.h"
 #include "support/test_support.h"
@@ -287,8 +288,9 @@ TEST(Rehearse, TakesTheLockOnlyWhileReading) {
   TempDir dir;
   GameBuilder::Small().WriteTo(dir.Path());
   const auto fs = MakePosixFs();
+  InstantClock clock;
   {
-    const auto held = fs->LockDirectory(dir.Path());  // a vdnight at work
+    const auto held = LockForRun(*fs, clock, dir.Path());  // a vdnight at work
     for (const char* command : {"rehearse", "check", "show"}) {
       const auto busy = Tool({command, dir.Path()});
       EXPECT_EQ(busy.status, 1) << command;
@@ -296,7 +298,7 @@ TEST(Rehearse, TakesTheLockOnlyWhileReading) {
     }
   }
   EXPECT_EQ(Tool({"rehearse", dir.Path()}).status, 0);
-  EXPECT_NE(fs->LockDirectory(dir.Path()), nullptr);
+  EXPECT_NE(LockForRun(*fs, clock, dir.Path()), nullptr);
 }
 
 TEST(Rehearse, Usage) {
