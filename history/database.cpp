@@ -2,6 +2,7 @@
 // The history database: opening it, its schema, its transactions and its one failure line.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,49 +12,112 @@
 #include "history/schema.h"
 #include "history/statement.h"
 #include "history/transaction.h"
+#include "platform/failure.h"
 
 namespace vd {
 
 namespace {
+
+// The first release with sqlite3_changes64 (the build asks for it too).
+constexpr int kSqliteMinimum = 3037000;
+
+// The files SQLite keeps beside a database while it writes it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 std::string SystemError(sqlite3* db) {
   const int error = db ? sqlite3_system_errno(db) : 0;
   return error ? std::strerror(error) : "";
 }
 
+std::string Text(FailureText text) { return FailureTextOf(text); }
+
 }  // namespace
 
 HistoryDb::HistoryDb(const std::string& path, Mode mode, int busyMillis)
     : path_(path), busyMillis_(busyMillis) {
-  // Only a plain file is a database: a FIFO or device would hang or harm the open, and a link
-  // planted where the database belongs would send the writes elsewhere.
+  if (sqlite3_libversion_number() < kSqliteMinimum) {
+    Refuse(std::string("needs SQLite 3.37 or newer; this host has ") + sqlite3_libversion());
+  }
+  // Only a plain file of one name is a database: a FIFO or device would hang or harm the open,
+  // and a link planted where the database or one of its companions belongs would send the
+  // writes elsewhere.
   struct stat st {};
   if (lstat(path.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) Refuse("is a symbolic link; give the file itself with --db");
     if (!S_ISREG(st.st_mode)) Refuse("is not a file");
+    if (st.st_nlink > 1) Refuse(Text(FailureText::kPermissionDenied) + " (it has another name)");
   } else if (mode == Mode::kRead) {
     Refuse("not found; vdtool history record makes it");
+  } else {
+    created_ = true;
   }
-  const int flags =
-      (mode == Mode::kRecord ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
-      SQLITE_OPEN_NOFOLLOW;
-  // SQLite hands out a handle even when the open fails; a refusal below must close it too,
-  // as no destructor runs for an object whose constructor throws.
+  for (const char* suffix : kCompanions) {
+    const std::string companion = path + suffix;
+    if (lstat(companion.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+      throw HistoryError("history database " + companion + ": " +
+                         Text(FailureText::kPermissionDenied) +
+                         " (a link or no plain file; remove it)");
+    }
+  }
+  // SQLite hands out a handle even when the open fails; a refusal below must close it too (and
+  // remove a file it made), as no destructor runs for an object whose constructor throws.
   try {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) Fail(rc);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busyMillis);
-    CheckOwnership(mode == Mode::kRecord);
-    if (mode == Mode::kRecord) Execute("PRAGMA synchronous = FULL");
+    Open(mode);
   } catch (...) {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Discard();
     throw;
   }
 }
 
 HistoryDb::~HistoryDb() { sqlite3_close_v2(db_); }
+
+void HistoryDb::Open(Mode mode) {
+  const int flags =
+      (mode == Mode::kRecord ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+      SQLITE_OPEN_NOFOLLOW;
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (created_) {
+    struct stat st {};
+    if (lstat(path_.c_str(), &st) == 0) {
+      device_ = static_cast<uint64_t>(st.st_dev);
+      inode_ = static_cast<uint64_t>(st.st_ino);
+    }
+  }
+  if (rc != SQLITE_OK) Fail(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, busyMillis_);
+  Execute("PRAGMA foreign_keys = ON");
+  if (mode == Mode::kRead) {
+    // One snapshot for everything the reader asks: the read transaction's shared lock is taken
+    // by the first read below and held until the database is closed.
+    Execute("BEGIN");
+    CheckOwnership(false);
+    return;
+  }
+  CheckOwnership(true);
+  // A rollback journal, not a write-ahead log: a reader of a WAL database must be able to write
+  // its -shm file (or the directory, to make one), so a web server that may only read the file
+  // could not read it. A database made in WAL mode by an earlier vdtool is converted here.
+  Execute("PRAGMA journal_mode = DELETE");
+  Execute("PRAGMA synchronous = FULL");
+  BringUpToDate(PragmaValue("user_version"));
+}
+
+void HistoryDb::Discard() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  if (!created_) return;
+  struct stat st {};
+  if (lstat(path_.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == device_ &&
+      static_cast<uint64_t>(st.st_ino) == inode_) {
+    unlink(path_.c_str());
+    // A journal of the file just removed belongs to nothing now.
+    const std::string journal = path_ + "-journal";
+    if (lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(journal.c_str());
+  }
+  created_ = false;
+}
 
 void HistoryDb::Refuse(const std::string& why) const {
   throw HistoryError("history database " + path_ + ": " + why);
@@ -62,6 +126,11 @@ void HistoryDb::Refuse(const std::string& why) const {
 void HistoryDb::Fail(int code) const {
   const std::string system = SystemError(db_);
   const int error = db_ ? sqlite3_system_errno(db_) : 0;
+  if (code == SQLITE_READONLY_ROLLBACK) {
+    Refuse(
+        "holds a recording that was cut short; only a user who may write the file and its "
+        "directory can roll it back (vdtool history record does)");
+  }
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -75,17 +144,21 @@ void HistoryDb::Fail(int code) const {
           "is not a Vorandia history database (not an SQLite file); give another file with "
           "--db");
     case SQLITE_FULL:
-      Refuse("Disk full");
+      Refuse(Text(FailureText::kDiskFull));
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      Refuse("Permission denied");
+      Refuse(Text(FailureText::kPermissionDenied));
     case SQLITE_NOMEM:
-      Refuse("Out of memory");
+      Refuse(Text(FailureText::kOutOfMemory));
     case SQLITE_CANTOPEN:
+      if (error == EACCES || error == EPERM) Refuse(Text(FailureText::kPermissionDenied));
       Refuse("cannot be opened" + (system.empty() ? std::string() : ": " + system));
     case SQLITE_IOERR:
-      if (error == ENOSPC || error == EFBIG || error == EDQUOT) Refuse("Disk full");
+      if (error == ENOSPC || error == EFBIG || error == EDQUOT) {
+        Refuse(Text(FailureText::kDiskFull));
+      }
+      if (error == EACCES || error == EPERM) Refuse(Text(FailureText::kPermissionDenied));
       Refuse("disk I/O error" + (system.empty() ? std::string() : ": " + system));
     default:
       Refuse(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
@@ -102,9 +175,10 @@ int64_t HistoryDb::PragmaValue(const char* pragma) {
   return statement.Step() ? statement.Int(0) : 0;
 }
 
+// Reads only: a database refused here is left byte for byte as it was.
 void HistoryDb::CheckOwnership(bool mayCreate) {
-  int64_t application = PragmaValue("application_id");
-  int64_t version = PragmaValue("user_version");
+  const int64_t application = PragmaValue("application_id");
+  const int64_t version = PragmaValue("user_version");
   if (application == 0 && version == 0) {
     Statement tables(*this, "SELECT count(*) FROM sqlite_master");
     tables.Step();
@@ -119,12 +193,21 @@ void HistoryDb::CheckOwnership(bool mayCreate) {
         "is not a Vorandia history database (another program's SQLite file); give another "
         "file with --db");
   }
-  if (version > kHistorySchemaVersion) {
-    Refuse("was written by a newer vdtool (schema version " + std::to_string(version) +
-           ", this one knows " + std::to_string(kHistorySchemaVersion) + ")");
+  if (version < 0) {
+    Refuse("damaged (schema version " + std::to_string(version) +
+           "); restore it from a backup, or record into a new file with --db");
   }
-  if (version == kHistorySchemaVersion) return;
-  if (!mayCreate) Refuse("has an older schema; vdtool history record brings it up to date");
+  if (version > kHistorySchemaVersion) {
+    Refuse("has schema version " + std::to_string(version) + ", newer than the " +
+           std::to_string(kHistorySchemaVersion) +
+           " this vdtool knows: written by a newer vdtool, or damaged");
+  }
+  if (version < kHistorySchemaVersion && !mayCreate) {
+    Refuse("has an older schema; vdtool history record brings it up to date");
+  }
+}
+
+void HistoryDb::BringUpToDate(int64_t version) {
   // Each step in a transaction of its own, so a failure leaves the last complete version.
   while (version < kHistorySchemaVersion) {
     Transaction transaction(*this);
@@ -135,8 +218,6 @@ void HistoryDb::CheckOwnership(bool mayCreate) {
     Execute(("PRAGMA application_id = " + std::to_string(kHistoryApplicationId)).c_str());
     Execute(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
     transaction.Commit();
-    // A new database keeps its journal in a write-ahead log from now on (a lasting setting).
-    if (version == 0) Execute("PRAGMA journal_mode = WAL");
     ++version;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct MonthRecord {
   GameDate date;
   long systems = 0;                  // NumSystems
   long empireSlots = 0;              // NumEmpires
+  std::vector<uint32_t> galaxy;      // SystemPrint of systems 1..NumSystems
   std::vector<EmpireMonth> empires;  // the live empires, in empire order
   std::vector<long> eliminated;      // empires marked "Eliminated" in this month's records
   long conqueror = 0;                // the empire owning every system, as the night finds it
@@ -49,9 +51,39 @@ struct MonthRecord {
   long leader = 0;                   // first place of the bulletin's ranking, 0 with none live
 };
 
-// The month as the records of a game show it.
+// The month as the records of a game show it (`planets`: systems 1..NumSystems, or fewer when
+// the file is short; the missing ones read as zeros).
 MonthRecord MonthOfGame(const Config& config, const GameDate& date,
-                        const std::vector<Empire>& empires);
+                        const std::vector<Empire>& empires, const std::vector<Planet>& planets);
+
+// What a system's record holds that no night ever changes (Preserved and GrowthRate), as one
+// number: the galaxy's fingerprint, system by system.
+uint32_t SystemPrint(const Planet& planet);
+
+// A recorded game as its last recorded month left it: what a month is compared with.
+struct RecordedGame {
+  long id = 0;
+  long systems = 0, empireSlots = 0;
+  int64_t lastKey = 0;  // MonthKey of its last month
+  long lastMonthsRun = 0;
+  long lastConqueror = 0;
+  std::vector<uint32_t> galaxy;  // empty: recorded before fingerprints were kept
+  // The live empires of its last month: number and name as code page 437 bytes, in order.
+  std::vector<std::pair<long, std::string>> empires;
+};
+
+// Whether a month is a month of a recorded game, and if not, the first reason it is not.
+enum class GameFit {
+  kFits,
+  kOtherSize,      // another number of systems or empire slots
+  kOtherCalendar,  // older than its last month, fewer months run, or its last month again with
+                   // another months-run count or another conqueror
+  kOtherGalaxy,    // more than half of the systems' fingerprints differ
+  kOtherEmpires,   // fewer than half of the empires live in both months kept their names
+};
+// The one rule for which game a month belongs to: the recorder files a month under the latest
+// game it fits (a new game when none), and the standings page shows that game's history.
+GameFit FitOfMonth(const RecordedGame& game, const MonthRecord& month);
 
 // The ordering of game months: year * 12 + month - 1.
 int64_t MonthKey(const GameDate& date);
@@ -114,14 +146,20 @@ class HistoryDb {
  public:
   enum class Mode { kRecord, kRead };
   // Opens (for recording: creates or brings up to date) the database at `path`. Waits up to
-  // `busyMillis` for another program's lock.
+  // `busyMillis` for another program's lock. A reader reads one snapshot from the open to its
+  // end: a recording that commits meanwhile is not seen, in part or whole.
   HistoryDb(const std::string& path, Mode mode, int busyMillis = 10000);
   ~HistoryDb();
   HistoryDb(const HistoryDb&) = delete;
   HistoryDb& operator=(const HistoryDb&) = delete;
 
-  // Records the month in one transaction: all of it or, on any failure, nothing.
+  // Records the month in one transaction: all of it or, on any failure, nothing (and a
+  // database this recording created is removed again).
   RecordOutcome Record(const MonthRecord& month);
+
+  // The recorded game the month belongs to (FitOfMonth; the latest when several fit), the one
+  // Record files it under; none when it would start a new game.
+  std::optional<long> GameOf(const MonthRecord& month);
 
   std::vector<GameSummary> Games();
   // The latest game, 0 when nothing is recorded.
@@ -140,11 +178,19 @@ class HistoryDb {
   [[noreturn]] void Refuse(const std::string& why) const;
   // Runs SQL that returns no rows (several statements allowed).
   void Execute(const char* sql);
+  void Open(Mode mode);
   void CheckOwnership(bool mayCreate);
+  void BringUpToDate(int64_t version);
   int64_t PragmaValue(const char* pragma);
+  // Closes the database and, when this object created it, removes it again.
+  void Discard();
+  std::optional<RecordedGame> LoadGame(long id, bool withEmpires);
   sqlite3* db_ = nullptr;
   std::string path_;
   int busyMillis_;
+  bool created_ = false;             // the file was not there before this open
+  bool recorded_ = false;            // a month was recorded through this object
+  uint64_t device_ = 0, inode_ = 0;  // of the file this object created
   friend class Statement;
   friend class Transaction;
 };

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// A month of a game as its records show it, in the terms the history keeps.
+#include <algorithm>
+
 #include "game/safe_text.h"
 #include "history/history.h"
 #include "standings/standings_table.h"
@@ -52,11 +55,16 @@ int64_t MonthKey(const GameDate& date) {
 }
 
 MonthRecord MonthOfGame(const Config& config, const GameDate& date,
-                        const std::vector<Empire>& empires) {
+                        const std::vector<Empire>& empires, const std::vector<Planet>& planets) {
   MonthRecord month;
   month.date = date;
   month.systems = static_cast<long>(config.numSystems);
   month.empireSlots = static_cast<long>(config.numEmpires);
+  // Systems past the end of a short file read as zeros, as the night reads them.
+  const uint32_t missing = SystemPrint(Planet{});
+  for (size_t i = 0; i < static_cast<size_t>(std::max(month.systems, 0L)); ++i) {
+    month.galaxy.push_back(i < planets.size() ? SystemPrint(planets[i]) : missing);
+  }
   float best = 0;
   for (size_t i = 0; i < empires.size(); ++i) {
     const long number = static_cast<long>(i + 1);

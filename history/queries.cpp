@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the history back: games, months, an empire's course, eliminations, the hall of fame,
 // score series.
+#include "history/empire_columns.h"
 #include "history/history.h"
 #include "history/statement.h"
 
@@ -15,30 +16,6 @@ GameDate DateAt(const Statement& row, int column) {
   date.monthsRun = static_cast<int16_t>(row.Int(column + 2));
   return date;
 }
-
-// The columns of empire_months from `column` on, in the table's order after `month`.
-EmpireMonth EmpireAt(const Statement& row, int column) {
-  EmpireMonth e;
-  e.number = static_cast<long>(row.Int(column));
-  e.empireCp437 = row.Blob(column + 1);
-  e.empire = row.Text(column + 2);
-  e.playerCp437 = row.Blob(column + 3);
-  e.player = row.Text(column + 4);
-  e.systems = static_cast<long>(row.Int(column + 5));
-  e.score = row.Int(column + 6);
-  e.population = row.Int(column + 7);
-  for (int c = 1; c <= 6; ++c) e.ships[static_cast<size_t>(c)] = row.Int(column + 7 + c);
-  e.shortRange = row.Int(column + 14);
-  e.midRange = row.Int(column + 15);
-  e.longRange = row.Int(column + 16);
-  e.assets = row.Int(column + 17);
-  return e;
-}
-
-constexpr const char* kEmpireColumns =
-    "e.number, e.empire_cp437, e.empire, e.player_cp437, e.player, e.systems, e.score, "
-    "e.population, e.ships1, e.ships2, e.ships3, e.ships4, e.ships5, e.ships6, e.short_range, "
-    "e.mid_range, e.long_range, e.assets";
 
 }  // namespace
 
@@ -101,7 +78,7 @@ std::vector<MonthSummary> HistoryDb::Months(long game) {
 std::vector<CourseMonth> HistoryDb::Course(long game, long number) {
   std::vector<CourseMonth> course;
   // The game's months in order, each with one look-up of the empire by the primary key.
-  Statement list(*this, std::string("SELECT m.month, m.year, m.months_run, ") + kEmpireColumns +
+  Statement list(*this, "SELECT m.month, m.year, m.months_run, " + EmpireColumnList("e.") +
                             " FROM months m JOIN empire_months e ON e.month = m.id AND "
                             "e.number = ?1 WHERE m.game = ?2 ORDER BY m.month_key");
   list.Bind(1, number).Bind(2, game);

@@ -74,12 +74,20 @@ CREATE TABLE hall_of_fame (
 );
 )";
 
+// Version 2. Each game keeps the fingerprint of its galaxy as its latest month left it: four
+// bytes per system (SystemPrint, little-endian); NULL for a game recorded before it was kept.
+constexpr const char* kVersion2 = R"(
+ALTER TABLE games ADD COLUMN galaxy BLOB;
+)";
+
 }  // namespace
 
 const char* HistoryMigration(int64_t from) {
   switch (from) {
     case 0:
       return kVersion1;
+    case 1:
+      return kVersion2;
     default:
       return nullptr;
   }

@@ -27,9 +27,9 @@ struct StandingsHistory {
   std::vector<HallEntry> hall;
 };
 
-// Reads it for the standings of the game in a galaxy of this size.
-StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings, long systems,
-                                      long empireSlots);
+// Reads it for the standings of the game whose month is `month` (MonthOfGame of the same game).
+StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings,
+                                      const MonthRecord& month);
 
 // The page's history section: the chart (inline SVG) with its legend, and the hall of fame.
 std::string HistoryHtml(const Standings& standings, const StandingsHistory& history);

@@ -2,6 +2,7 @@
 // vdtool history record and history show, and the history the standings page shows.
 #include <memory>
 
+#include "platform/exit_status.h"
 #include "platform/fs.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
@@ -235,11 +236,12 @@ std::string HistoryPath(const ToolCommand& command) {
 int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out,
                          std::ostream& err) {
   GameCopy copy = CopyGame(disk, command.dir, command.config);
+  if (RefusedAtStartUp(copy, err)) return kExitFailure;
   if (copy.interruptedRun) err << "vdtool: " << kInterruptedRunNote << "\n";
   if (copy.rollbackFailure) {
     err << "vdtool: the interrupted run cannot be rolled back (" << copy.rollbackFailure->Text()
         << "); nothing recorded\n";
-    return 1;
+    return kExitFailure;
   }
   const GameDir game = LoadGame(copy);
   if (!game.config) {
@@ -247,9 +249,9 @@ int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out
         << (game.configFound ? "the configuration does not read: " + game.configFailure
                              : "no configuration file " + game.configName)
         << "; nothing recorded\n";
-    return 1;
+    return kExitFailure;
   }
-  const MonthRecord month = MonthOfGame(*game.config, game.date, game.empires);
+  const MonthRecord month = MonthOfGame(*game.config, game.date, game.empires, game.planets);
   HistoryDb db(HistoryPath(command), HistoryDb::Mode::kRecord);
   const RecordOutcome outcome = db.Record(month);
   out << "Recorded " << GameDateText(month.date) << " of game " << outcome.game << " ("
@@ -263,7 +265,7 @@ int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out
     out << "Hall of fame: " << DisplayName(month.winner.empireCp437) << " (empire "
         << month.winner.number << ") has conquered the galaxy\n";
   }
-  return 0;
+  return kExitSuccess;
 }
 
 int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& /*err*/) {
@@ -276,11 +278,11 @@ int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostre
     } else {
       PrintCourse(game, *command.empire, course, command.wide, out);
     }
-    return 0;
+    return kExitSuccess;
   }
   if (command.json) {
     out << HistoryJson(db, game);
-    return 0;
+    return kExitSuccess;
   }
   const std::vector<GameSummary> games = db.Games();
   out << db.Path() << ": " << GamesText(static_cast<long>(games.size())) << "\n";
@@ -290,26 +292,20 @@ int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostre
     PrintEliminations(db.Eliminations(game), command.wide, out);
   }
   PrintHall(db.HallOfFame(), command.wide, out);
-  return 0;
+  return kExitSuccess;
 }
 
-StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings, long systems,
-                                      long empireSlots) {
+StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings,
+                                      const MonthRecord& month) {
   StandingsHistory history;
   history.hall = db.HallOfFame();
-  const std::vector<GameSummary> games = db.Games();
-  if (games.empty()) return history;
-  const GameSummary& latest = games.back();
-  const int64_t now = MonthKey(standings.date);
-  // Only the recorded months of the game on the page: same galaxy, none after its date.
-  if (latest.systems != systems || latest.empireSlots != empireSlots || latest.months == 0 ||
-      MonthKey(latest.last) > now) {
-    return history;
-  }
-  history.months = db.Months(latest.id);
+  // Only the months of the game on the page: the game its month would be recorded under.
+  const std::optional<long> game = db.GameOf(month);
+  if (!game) return history;
+  history.months = db.Months(*game);
   std::vector<long> numbers;
   for (const StandingsEntry& row : standings.rows) numbers.push_back(row.number);
-  history.series = db.Scores(latest.id, numbers);
+  history.series = db.Scores(*game, numbers);
   return history;
 }
 

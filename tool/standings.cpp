@@ -96,7 +96,7 @@ int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, st
   } else if (command.html && command.history) {
     HistoryDb db(HistoryPath(command), HistoryDb::Mode::kRead);
     const StandingsHistory history = ReadStandingsHistory(
-        db, standings, static_cast<long>(config.numSystems), static_cast<long>(config.numEmpires));
+        db, standings, MonthOfGame(config, standings.date, game.empires, game.planets));
     out << StandingsHtml(standings, &history);
   } else if (command.html) {
     out << StandingsHtml(standings);

@@ -3,6 +3,7 @@
 // and the databases it refuses.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "history/history.h"
 #include "history/schema.h"
@@ -36,7 +37,7 @@ MonthRecord Month(int month, int year, const std::vector<Empire>& empires, int s
   return MonthOfGame(Galaxy(systems, static_cast<int>(empires.size())),
                      GameDate{static_cast<int16_t>(month), static_cast<int16_t>(year),
                               static_cast<int16_t>((year - 3001) * 12 + month)},
-                     empires);
+                     empires, {});
 }
 
 // SQL on the database itself, for the tests' own looks and damage.
@@ -193,14 +194,27 @@ TEST(HistoryDb, RefusesWhatIsNotItsOwnInOneLine) {
          HistoryDb(p, HistoryDb::Mode::kRecord);
          Sql(p, "PRAGMA user_version = 7;");
        },
-       "was written by a newer vdtool (schema version 7, this one knows 1)"},
+       "has schema version 7, newer than the 2 this vdtool knows: written by a newer vdtool, "
+       "or damaged"},
+      // One flipped byte of the header: never taken for a schema to bring up to date.
+      {"a negative schema version",
+       [](const std::string& p) {
+         HistoryDb(p, HistoryDb::Mode::kRecord);
+         Sql(p, "PRAGMA user_version = -5;");
+       },
+       "damaged (schema version -5)"},
+      {"the schema version's high byte flipped",
+       [](const std::string& p) {
+         HistoryDb(p, HistoryDb::Mode::kRecord);
+         Sql(p, "PRAGMA user_version = -2147483646;");
+       },
+       "damaged (schema version -2147483646)"},
       {"a damaged database",
        [](const std::string& p) {
          {
            HistoryDb db(p, HistoryDb::Mode::kRecord);
            db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
          }
-         Sql(p, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;");
          std::string bytes = test::ReadFile(p);
          // Every page after the first: the schema is there, the tables are garbage.
          for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
@@ -223,6 +237,126 @@ TEST(HistoryDb, RefusesWhatIsNotItsOwnInOneLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_TRUE(test::ReadFile(path) == before) << "the database was changed";
   }
+}
+
+// SQLite writes its journal (and, in WAL mode, its log and shared memory) beside the database,
+// by name: one planted as a link would take the recording's bytes elsewhere.
+TEST(HistoryDb, RefusesCompanionsThatAreLinksAndMakesNothing) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const bool existing : {false, true}) {
+      for (const char* kind : {"dangling link", "link", "hard link"}) {
+        SCOPED_TRACE(std::string(suffix) + (existing ? ", database there, " : ", no database, ") +
+                     kind);
+        TempDir dir;
+        const std::string path = dir / "h.sqlite";
+        if (existing) {
+          HistoryDb db(path, HistoryDb::Mode::kRecord);
+          db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+        }
+        const std::string outside = dir / "outside";
+        if (std::string(kind) != "dangling link") test::WriteFile(outside, "keep");
+        const std::string companion = path + suffix;
+        if (std::string(kind) == "hard link") {
+          ASSERT_EQ(link(outside.c_str(), companion.c_str()), 0);
+        } else {
+          ASSERT_EQ(symlink(outside.c_str(), companion.c_str()), 0);
+        }
+        const auto before = test::Snapshot(dir.Path());
+        for (const auto mode : {HistoryDb::Mode::kRecord, HistoryDb::Mode::kRead}) {
+          if (!existing && mode == HistoryDb::Mode::kRead) continue;  // "not found" comes first
+          const std::string error = ErrorOf([&] {
+            HistoryDb db(path, mode);
+            db.Record(Month(2, 3001, {Live("Ann", "Red", 5, 1)}));
+          });
+          EXPECT_EQ(error, "history database " + companion +
+                               ": Permission denied (a link or no plain file; remove it)");
+        }
+        EXPECT_TRUE(test::Snapshot(dir.Path()) == before) << "a file was made or changed";
+      }
+    }
+  }
+}
+
+TEST(HistoryDb, RefusesADatabaseWithAnotherName) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  { HistoryDb db(path, HistoryDb::Mode::kRecord); }
+  ASSERT_EQ(link(path.c_str(), (dir / "other").c_str()), 0);
+  const std::string before = test::ReadFile(path);
+  EXPECT_EQ(ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRecord); }),
+            "history database " + path + ": Permission denied (it has another name)");
+  EXPECT_TRUE(test::ReadFile(path) == before);
+}
+
+// A reader sees one state from its open to its end: a recording waits for it (or gives up), and
+// never shows half of itself.
+TEST(HistoryDb, AReaderReadsOneSnapshot) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  }
+  HistoryDb reader(path, HistoryDb::Mode::kRead);
+  EXPECT_EQ(reader.Months(1).size(), 1u);
+  const std::string error = ErrorOf([&] {
+    HistoryDb writer(path, HistoryDb::Mode::kRecord, 100);
+    writer.Record(Month(2, 3001, {Live("Ann", "Red", 6, 1)}));
+  });
+  EXPECT_NE(error.find("locked by another program"), std::string::npos) << error;
+  EXPECT_EQ(reader.Months(1).size(), 1u);
+  EXPECT_EQ(reader.Course(1, 1).size(), 1u);
+}
+
+TEST(HistoryDb, ForeignKeysAreKept) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  HistoryDb db(path, HistoryDb::Mode::kRecord);
+  db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+  // What the recorder's own connection does: a month of a game that is not there is refused.
+  EXPECT_NE(sqlite3_exec(raw,
+                         "INSERT INTO months (game, month_key, month, year, months_run, "
+                         "live_empires, leader, leader_score, conqueror, recorded_at) VALUES "
+                         "(99, 1, 1, 1, 1, 0, 0, 0, 0, '')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+// A database of the first schema, in WAL mode as the first vdtool made it: brought up to date,
+// switched to a rollback journal, and its game goes on.
+TEST(HistoryDb, AnOlderDatabaseGoesOnWithItsGame) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  }
+  // Back to version 1 as it was: no fingerprint column.
+  Sql(path,
+      "PRAGMA journal_mode = WAL; CREATE TABLE g1 AS SELECT id, systems, empire_slots FROM "
+      "games; PRAGMA foreign_keys = OFF; DROP TABLE games; CREATE TABLE games (id INTEGER "
+      "PRIMARY KEY, systems INTEGER NOT NULL, empire_slots INTEGER NOT NULL); INSERT INTO games "
+      "SELECT * FROM g1; DROP TABLE g1; PRAGMA user_version = 1;");
+  EXPECT_NE(ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRead); }).find("older schema"),
+            std::string::npos);
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    const RecordOutcome next = db.Record(Month(2, 3001, {Live("Ann", "Red", 6, 1)}));
+    EXPECT_FALSE(next.newGame);
+    EXPECT_EQ(next.game, 1);
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "delete");
+  sqlite3_finalize(s);
+  sqlite3_close(raw);
 }
 
 TEST(HistoryDb, WaitsForALockThenGivesUp) {
@@ -256,7 +390,7 @@ TEST(HistoryDb, ReadingNeedsADatabaseAndCreatesNone) {
   EXPECT_FALSE(test::FileExists(dir / "elsewhere"));
 }
 
-TEST(HistoryDb, NewDatabaseCarriesItsMarksAndWal) {
+TEST(HistoryDb, NewDatabaseCarriesItsMarksAndARollbackJournal) {
   TempDir dir;
   const std::string path = dir / "h.sqlite";
   { HistoryDb db(path, HistoryDb::Mode::kRecord); }
@@ -272,7 +406,8 @@ TEST(HistoryDb, NewDatabaseCarriesItsMarksAndWal) {
   };
   EXPECT_EQ(value("PRAGMA application_id"), std::to_string(kHistoryApplicationId));
   EXPECT_EQ(value("PRAGMA user_version"), std::to_string(kHistorySchemaVersion));
-  EXPECT_EQ(value("PRAGMA journal_mode"), "wal");
+  // A rollback journal: a reader that may not write the directory can read it.
+  EXPECT_EQ(value("PRAGMA journal_mode"), "delete");
   // The course of one empire: the game's months through their index, each with one look-up
   // by the primary key, never a scan of every empire's rows.
   std::string plan;

@@ -4,7 +4,12 @@
 #include "history/history.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -190,6 +195,11 @@ TEST(History, AFailedRecordingLeavesTheMonthsAsTheyWere) {
   };
   const std::vector<Case> cases = {
       {"a full disk", {"history", "record", "."}, {.fileSize = 2048}, "Disk full"},
+      // A recording refused on its way leaves no new database behind.
+      {"a full disk for a new database",
+       {"history", "record", ".", "--db", "new.sqlite"},
+       {.fileSize = 2048},
+       "vdtool: history database new.sqlite: "},
       {"a configuration that is not there",
        {"history", "record", ".", "nothing.cfg"},
        {},
@@ -202,6 +212,8 @@ TEST(History, AFailedRecordingLeavesTheMonthsAsTheyWere) {
     EXPECT_NE(failed.err.find(c.says), std::string::npos) << failed.err;
     EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
     EXPECT_EQ(Tool({"history", "show", game, "--json"}).out, before.out);
+    EXPECT_FALSE(test::FileExists(game + "/new.sqlite"));
+    EXPECT_FALSE(test::FileExists(game + "/new.sqlite-journal"));
   }
   ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
   EXPECT_EQ(ParseJson(Tool({"history", "show", game, "--json"}).out)["months"].items.size(), 2u);
@@ -327,6 +339,100 @@ TEST(History, UnusableCommandLinesSayWhyAndMakeNothing) {
     }
     EXPECT_TRUE(test::Snapshot(tmp.Path()).empty());
   }
+}
+
+// Two games of one size, started by vdtool new with other seeds: the second is a game of its
+// own in the first one's database, and its page shows no history of the first.
+TEST(History, TwoGamesOfOneSizeStayApart) {
+  TempDir tmp;
+  const std::string first = tmp / "first", second = tmp / "second";
+  CreateGame(first, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 4}));
+  CreateGame(second, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 5}));
+  const std::string db = first + "/" + kHistoryFile;
+  for (int month = 1; month <= 3; ++month) {
+    ASSERT_EQ(
+        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, first)
+            .status,
+        0);
+    ASSERT_EQ(Vdtool({"history", "record", "."}, first).status, 0);
+  }
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, second).status, 0);
+  const auto unrecorded = Tool({"standings", second, "--html", "--history", "--db", db});
+  ASSERT_EQ(unrecorded.status, 0) << unrecorded.err;
+  EXPECT_NE(unrecorded.out.find("No month of this game is recorded yet."), std::string::npos);
+  EXPECT_EQ(unrecorded.out.find("<svg"), std::string::npos);
+
+  const auto recorded = Tool({"history", "record", second, "--db", db});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_NE(recorded.out.find("of game 2 ("), std::string::npos) << recorded.out;
+  EXPECT_NE(recorded.out.find("; a new game"), std::string::npos) << recorded.out;
+  EXPECT_NE(Tool({"standings", second, "--html", "--history", "--db", db})
+                .out.find("Scores over 1 month"),
+            std::string::npos);
+  EXPECT_NE(Tool({"standings", first, "--html", "--history"}).out.find("Scores over 3 months"),
+            std::string::npos);
+  // The first game's next month is still the first game's.
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "4", "vorandia.cfg"}, first).status, 0);
+  EXPECT_NE(Vdtool({"history", "record", "."}, first).out.find("of game 1 ("), std::string::npos);
+}
+
+// A web server's user may read the database but not write it or its directory: every report
+// reads, also while the owner records into it.
+TEST(History, AReaderThatMayOnlyReadReadsWhileARecordingRuns) {
+  const int64_t user = test::UnprivilegedUser();
+  if (geteuid() != 0 || user < 0) GTEST_SKIP() << "needs root and another user";
+  TempDir tmp;
+  chmod(tmp.Path().c_str(), 0755);
+  // The programs where the other user can run them (the checkout may be closed to it).
+  std::filesystem::create_directories(tmp / "bin");
+  const std::string vdtool = tmp / "bin/vdtool";
+  std::filesystem::copy_file(VDTOOL_PATH, vdtool);
+  const std::string game = tmp / "game", copy = tmp / "copy";
+  CreateGame(game, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 4}));
+  ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, game).status, 0);
+  std::filesystem::copy(game, copy);
+  const std::string db = game + "/" + kHistoryFile;
+  ASSERT_EQ(Tool({"history", "record", game}).status, 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Path())) {
+    chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+  }
+  chmod(vdtool.c_str(), 0755);
+  ASSERT_NE(access(db.c_str(), W_OK), -1);  // root's own file
+
+  // The owner records the same month again and again (each a write of the whole month) while
+  // the reader reads.
+  const std::string loop = "for i in 1 2 3 4 5 6 7 8 9 10; do '" + vdtool + "' history record '" +
+                           copy + "' --db '" + db + "' >/dev/null || exit 1; done";
+  pid_t recorder = 0;
+  const char* argv[] = {"/bin/sh", "-c", loop.c_str(), nullptr};
+  ASSERT_EQ(posix_spawn(&recorder, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+  test::ProgramLimits asUser;
+  asUser.user = user;
+  const std::vector<std::vector<std::string>> reports = {
+      {"history", "show", "."},
+      {"history", "show", ".", "--json"},
+      {"history", "show", ".", "--empire", "1", "--json"},
+      {"standings", ".", "--html", "--history"},
+      {"standings", ".", "--json"},
+  };
+  for (int round = 0; round < 4; ++round) {
+    for (const auto& args : reports) {
+      SCOPED_TRACE(args.back());
+      const auto read = test::RunProgram(vdtool, args, game, asUser);
+      EXPECT_EQ(read.status, 0) << read.err;
+      EXPECT_EQ(read.err, "");
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(recorder, &status, 0), recorder);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto page =
+      test::RunProgram(vdtool, {"standings", ".", "--html", "--history"}, game, asUser);
+  EXPECT_NE(page.out.find("Scores over 1 month"), std::string::npos) << page.out << page.err;
+  // Nothing was left beside the database.
+  EXPECT_FALSE(test::FileExists(db + "-journal"));
+  EXPECT_FALSE(test::FileExists(db + "-wal"));
 }
 
 }  // namespace

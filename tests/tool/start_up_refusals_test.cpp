@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A configuration vdnight refuses at start-up stops check, rehearse, show and standings at once
-// with vdnight's own line: none of them sizes anything from a count vdnight would not accept,
-// so a count of a hundred billion empires costs them no memory and no time.
+// A configuration vdnight refuses at start-up stops check, rehearse, show, standings and history
+// record at once with vdnight's own line (and nothing recorded): none of them sizes anything
+// from a count vdnight would not accept, so a count of a hundred billion empires costs them no
+// memory and no time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,11 +50,12 @@ TEST(StartUpRefusals, EveryCommandStopsAtOnceWithVdnightsLine) {
     const auto rehearsed = RunProgram(VDTOOL_PATH, {"rehearse", "."}, dir.Path(), limits);
     EXPECT_EQ(rehearsed.status, 1) << rehearsed.err;
     EXPECT_NE(rehearsed.out.find("  Stops with:\n    " + line), std::string::npos) << rehearsed.out;
-    for (const char* command : {"show", "standings"}) {
-      const auto shown = RunProgram(VDTOOL_PATH, {command, "."}, dir.Path(), limits);
-      EXPECT_EQ(shown.status, 1) << command;
-      EXPECT_EQ(shown.err, "vdtool: " + line) << command;
-      EXPECT_TRUE(shown.out.empty()) << command;
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string> >{
+             {"show", "."}, {"standings", "."}, {"history", "record", "."}}) {
+      const auto shown = RunProgram(VDTOOL_PATH, command, dir.Path(), limits);
+      EXPECT_EQ(shown.status, 1) << command[0];
+      EXPECT_EQ(shown.err, "vdtool: " + line) << command[0];
+      EXPECT_TRUE(shown.out.empty()) << command[0];
     }
     EXPECT_EQ(test::Snapshot(dir.Path()), before);
   }
