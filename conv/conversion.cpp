@@ -50,6 +50,9 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   // name.
   PathResolver resolver(fs);
   const ResolvedPath door = resolver.Resolve(doorName);
+  // Run as root on a door directory another user owns, DOOR.SYS is written (and CHAIN.TXT
+  // read) as that user: a link planted there can lead nowhere its owner could not write.
+  fs.RunAsOwnerOf(DirectoryOf(door.path));
   const ResolvedPath chain = resolver.Resolve(chainName);
   DeleteOldDoorSys(fs, door);
 

@@ -95,6 +95,14 @@ std::vector<Change> ChangesToCommit(const std::map<std::string, std::unique_ptr<
   return changes;
 }
 
+// The journal is made new, exclusively and not through a link: whatever has its name (a link
+// or a file planted by whoever may write the game directory) is removed first, not written.
+void StartJournal(Fs& fs, const std::string& journalPath, const std::string& piece) {
+  if (fs.WriteNew(journalPath, piece)) return;
+  fs.Remove(journalPath);
+  if (!fs.WriteNew(journalPath, piece)) Fail(FailureText::kPermissionDenied, journalPath);
+}
+
 // Step 1: the journal of the originals, written and synced, then sealed and synced, and its
 // name synced into the directory. Whatever stops it, no game file has been touched: the
 // journal is removed again before the failure goes on.
@@ -108,7 +116,7 @@ void WriteAndSyncJournal(Fs& fs, const std::string& journalPath, const std::stri
         journal,
         [&](const std::string& piece) {
           if (first) {
-            fs.Write(journalPath, piece);
+            StartJournal(fs, journalPath, piece);
           } else {
             fs.Append(journalPath, piece);
           }

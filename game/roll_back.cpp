@@ -128,6 +128,13 @@ void KeepJournalForWhatIsNotBack(Fs& fs, const std::string& journal, const Entri
 
 void GameStore::RollBackJournal(const JournalScope& scope) {
   const std::string journal = JournalPath();
+  // The journal is read without following a link: a link is never a journal a commit wrote.
+  if (fs_.IsLink(journal)) {
+    Fail(FailureText::kPathFileAccessError,
+         journal +
+             " is a link, not a journal of this game; nothing was changed (find out who "
+             "made it, then delete it)");
+  }
   if (fs_.Kind(journal) != EntryKind::kFile) return;
   Entries entries;
   const JournalState state = ReadJournalToApply(fs_, journal, scope, entries);

@@ -53,6 +53,9 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool f
     if (staged == nullptr) {
       auto file = std::make_unique<StagedFile>();
       file->path = resolved.path;
+      // Every file staged may be written: one that a write must not go through (another user's
+      // link, a dangling link, a second hard link) stops the run before anything is written.
+      if (resolved.directoryExists) fs_.CheckWritePath(resolved.path);
       const EntryKind kind =
           resolved.directoryExists ? fs_.Kind(resolved.path) : EntryKind::kMissing;
       if (kind == EntryKind::kDirectory) Raise(FailureText::kPathFileAccessError);
@@ -65,9 +68,6 @@ StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool f
           file->originalSize = file->original.size();
           file->originalLoaded = true;
         }
-      } else if (resolved.directoryExists) {
-        // A new file is created where a dangling link points; the journal must name that.
-        file->path = fs_.CreationTarget(resolved.path);
       }
       staged = files_.emplace(resolved.path, std::move(file)).first->second.get();
     }

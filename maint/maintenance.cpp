@@ -67,6 +67,8 @@ void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath
 
 int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::string& commandTail,
                    WaitClock& clock) {
+  // Run as root on another user's game, the month is that user's, before anything is opened.
+  fs.RunAsOwnerOf(".");
   const auto lock = LockForRun(fs, clock, ".", [&fs] { return MonthStamp(fs); });
   return RunMaintenanceLocked(fs, console, random, commandTail);
 }

@@ -200,4 +200,14 @@ std::string FaultyFs::Identity(const std::string& path) {
   return Target().Identity(path);
 }
 
+void FaultyFs::CheckWritePath(const std::string& path) {
+  CheckStopped();
+  Target().CheckWritePath(path);
+}
+
+bool FaultyFs::IsLink(const std::string& path) {
+  CheckStopped();
+  return Target().IsLink(path);
+}
+
 }  // namespace vd

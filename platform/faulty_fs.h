@@ -66,6 +66,8 @@ class FaultyFs : public FsWrapper {
   std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
                                                   LockHolder& holder) override;
   std::string Identity(const std::string& path) override;
+  void CheckWritePath(const std::string& path) override;
+  bool IsLink(const std::string& path) override;
 
  private:
   // What a file is on the disk as far as syncs made it durable.

@@ -111,6 +111,18 @@ class Fs {
   // What the path names after symlinks, equal for two paths exactly when they name the same
   // file or directory; empty when it is missing or the file system cannot tell.
   virtual std::string Identity(const std::string& /*path*/) { return {}; }
+  // Fails as a write to `path` would when no write may go through it: a symbolic link on the
+  // way that neither the running user nor root owns, a dangling link, a file with more than one
+  // hard link ("Permission denied", naming the path; see platform/link_guard.h). Changes
+  // nothing; a file system without links has nothing to refuse.
+  virtual void CheckWritePath(const std::string& /*path*/) {}
+  // Whether the name itself is a symbolic link, dangling or not.
+  virtual bool IsLink(const std::string& /*path*/) { return false; }
+  // Run as root on `dir` (or, before it exists, on the nearest directory above it) that another
+  // user owns, the program becomes that user for good: its uid, its primary group, no
+  // supplementary groups. Anything else leaves the program as it is. A file system without
+  // owners does nothing.
+  virtual void RunAsOwnerOf(const std::string& /*dir*/) {}
   // Whether this user may change the file or, for a directory, its entries (create or remove
   // a file there), as the host's access check answers; true when it cannot tell.
   virtual bool MayChange(const std::string& /*path*/) { return true; }

@@ -66,6 +66,9 @@ class FsWrapper : public Fs {
     return target_.TryLockDirectory(dir, mode, holder);
   }
   std::string Identity(const std::string& path) override { return target_.Identity(path); }
+  void CheckWritePath(const std::string& path) override { target_.CheckWritePath(path); }
+  bool IsLink(const std::string& path) override { return target_.IsLink(path); }
+  void RunAsOwnerOf(const std::string& dir) override { target_.RunAsOwnerOf(dir); }
   bool MayChange(const std::string& path) override { return target_.MayChange(path); }
   std::optional<uint64_t> FreeSpace(const std::string& dir) override {
     return target_.FreeSpace(dir);

@@ -17,7 +17,9 @@
 #include "platform/failure.h"
 #include "platform/fs.h"
 #include "platform/host_error.h"
+#include "platform/link_guard.h"
 #include "platform/paths.h"
+#include "platform/run_as_owner.h"
 
 // Game files and directories on a 32-bit host may lie beyond 2 GiB or carry inode numbers past
 // 32 bits; the build asks for large-file offsets so that stat and readdir can report them.
@@ -53,14 +55,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-// open(), again when a signal interrupted it.
-int OpenRetrying(const std::string& path, int flags) {
-  for (;;) {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
 
 class PosixLock : public DirectoryLock {
  public:
@@ -205,16 +199,15 @@ class PosixFs : public Fs {
   bool WriteNew(const std::string& path, const std::string& bytes) override {
     WaitForFreedSpace();
     // O_EXCL: an existing name, a dangling link included, is refused by the kernel itself.
-    const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0 && errno == EEXIST) return false;
-    if (fd < 0) FailOpen(path);
+    const int fd = OpenGuarded(path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) return false;
     Descriptor file(fd);
     try {
       WriteTo(file, path, 0, bytes);
       file.CloseWritten(path);
     } catch (const Failure&) {
       // Made here, so taken away again: a file cut short is no use to anyone.
-      unlink(path.c_str());
+      RemoveName(path);
       throw;
     }
     return true;
@@ -281,8 +274,10 @@ class PosixFs : public Fs {
   // space waits for them first, so a full disk that a removal should relieve is relieved.
   void Remove(const std::string& path) override {
     WaitForFreedSpace();
-    const int held = HoldLargeFile(path);
-    if (unlink(path.c_str()) != 0) {
+    const GuardedName at = OpenParentGuarded(path);
+    const Descriptor dir(at.dirFd);
+    const int held = HoldLargeFile(dir, at.name);
+    if (unlinkat(dir.Get(), at.name.c_str(), 0) != 0) {
       const int error = errno;
       if (held >= 0) close(held);
       Fail(ErrorText(error, true), path);
@@ -297,19 +292,28 @@ class PosixFs : public Fs {
 
   void Rename(const std::string& from, const std::string& to) override {
     WaitForFreedSpace();
-    if (rename(from.c_str(), to.c_str()) != 0) Fail(ErrorText(errno), to);
+    const GuardedName source = OpenParentGuarded(from);
+    const Descriptor sourceDir(source.dirFd);
+    const GuardedName target = OpenParentGuarded(to);
+    const Descriptor targetDir(target.dirFd);
+    if (renameat(sourceDir.Get(), source.name.c_str(), targetDir.Get(), target.name.c_str()) != 0)
+      Fail(ErrorText(errno), to);
   }
 
   void MakeDirectory(const std::string& dir) override {
     WaitForFreedSpace();
-    if (mkdir(dir.c_str(), 0777) == 0) return;
+    const GuardedName at = OpenParentGuarded(dir);
+    const Descriptor parent(at.dirFd);
+    if (mkdirat(parent.Get(), at.name.c_str(), 0777) == 0) return;
     // As on DOS, a name that is taken already cannot become a directory.
     if (errno == EEXIST) Fail(FailureText::kPathFileAccessError, dir);
     Fail(errno == ENOENT ? FailureText::kPathNotFound : ErrorText(errno), dir);
   }
 
   void RemoveDirectory(const std::string& dir) override {
-    if (rmdir(dir.c_str()) == 0) return;
+    const GuardedName at = OpenParentGuarded(dir);
+    const Descriptor parent(at.dirFd);
+    if (unlinkat(parent.Get(), at.name.c_str(), AT_REMOVEDIR) == 0) return;
     if (errno == ENOTEMPTY || errno == EEXIST) Fail(FailureText::kPathFileAccessError, dir);
     Fail(errno == ENOENT ? FailureText::kPathNotFound : ErrorText(errno, true), dir);
   }
@@ -318,6 +322,15 @@ class PosixFs : public Fs {
     const Descriptor fd(OpenChecked(path, O_RDONLY, true));
     if (fsync(fd.Get()) != 0 && errno != EINVAL) Fail(ErrorText(errno), path);
   }
+
+  void CheckWritePath(const std::string& path) override { ::vd::CheckWritePath(path); }
+
+  bool IsLink(const std::string& path) override {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  }
+
+  void RunAsOwnerOf(const std::string& dir) override { BecomeOwnerOf(dir); }
 
   bool MayChange(const std::string& path) override {
     if (access(path.c_str(), W_OK) == 0) return true;
@@ -355,8 +368,7 @@ class PosixFs : public Fs {
   // The lock `operation` on a new descriptor of `dir`; null when it is held in a way that
   // conflicts.
   std::unique_ptr<DirectoryLock> FlockDirectory(const std::string& dir, int operation) {
-    const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
-    if (fd < 0) FailOpen(dir);
+    const int fd = OpenGuarded(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     if (flock(fd, operation | LOCK_NB) == 0) return std::make_unique<PosixLock>(fd);
     const int error = errno;
     close(fd);
@@ -366,15 +378,16 @@ class PosixFs : public Fs {
 
   // A descriptor that keeps the regular file `path` names (not what a link names) when it is
   // large enough to be freed aside, else -1. It opens nothing: a FIFO or a device is not woken.
-  static int HoldLargeFile(const std::string& path) {
+  static int HoldLargeFile(const Descriptor& dir, const std::string& name) {
 #if defined(O_PATH)
-    const int fd = OpenRetrying(path, O_PATH | O_NOFOLLOW);
+    const int fd = openat(dir.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= kFreeAside) return fd;
     close(fd);
 #else
-    (void)path;
+    (void)dir;
+    (void)name;
 #endif
     return -1;
   }
@@ -383,26 +396,26 @@ class PosixFs : public Fs {
     if (freeing_.joinable()) freeing_.join();
   }
 
-  [[noreturn]] void FailOpen(const std::string& path) {
-    const int error = errno;
-    if (error == ENOENT && Kind(DirectoryOf(path)) != EntryKind::kDirectory) {
-      Fail(FailureText::kPathNotFound, path);
+  // Removes a name this run made, whatever stopped its writing.
+  static void RemoveName(const std::string& path) {
+    try {
+      const GuardedName at = OpenParentGuarded(path);
+      const Descriptor dir(at.dirFd);
+      unlinkat(dir.Get(), at.name.c_str(), 0);
+    } catch (const Failure&) {
     }
-    // A FIFO without a reader refuses a non-blocking open for writing: it is no file either.
-    if (error == ENXIO) FailNotAFile(path);
-    Fail(ErrorText(error), path);
   }
 
   [[noreturn]] static void FailNotAFile(const std::string& path) {
     Fail(FailureText::kPathFileAccessError, path);
   }
 
-  // Opens what must be a regular file after symlinks (or, for `directoryToo`, a directory).
-  // A FIFO or a device would block the run or swallow its bytes, so the open does not wait
-  // for one and refuses it before any byte moves; then the descriptor blocks as usual.
-  int OpenChecked(const std::string& path, int flags, bool directoryToo) {
-    const int fd = OpenRetrying(path, flags | O_NONBLOCK);
-    if (fd < 0) FailOpen(path);
+  // Opens what must be a regular file after symlinks (or, for `directoryToo`, a directory),
+  // through the links and hard links link_guard.h allows only. A FIFO or a device would block
+  // the run or swallow its bytes, so the open does not wait for one and refuses it before any
+  // byte moves; then the descriptor blocks as usual.
+  static int OpenChecked(const std::string& path, int flags, bool directoryToo) {
+    const int fd = OpenGuarded(path, flags | O_NONBLOCK);
     Descriptor guard(fd);
     struct stat info {};
     if (fstat(fd, &info) != 0) Fail(ErrorText(errno), path);
@@ -412,7 +425,9 @@ class PosixFs : public Fs {
     return guard.Release();
   }
 
-  int OpenRegular(const std::string& path, int flags) { return OpenChecked(path, flags, false); }
+  static int OpenRegular(const std::string& path, int flags) {
+    return OpenChecked(path, flags, false);
+  }
 
   // `empty`: the file is emptied first, only once it is known to be a regular file.
   void WriteWith(const std::string& path, const std::string& bytes, int flags, bool empty) {

@@ -151,6 +151,11 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
   }
   command.terminal = terminal;
   try {
+    // Run as root on another user's game, every command works as that user, before it opens
+    // anything there.
+    if (command.action != ToolAction::kHelp && command.action != ToolAction::kVersion) {
+      disk.RunAsOwnerOf(command.dir);
+    }
     switch (command.action) {
       case ToolAction::kHelp:
         out << Help(command.helpTopic);

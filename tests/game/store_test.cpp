@@ -811,33 +811,21 @@ TEST(GameStore, EachNameIsLookedUpOnceWhateverElseTheDirectoryHolds) {
   EXPECT_LE(fs.lookups - atStart, 8);
 }
 
-TEST(GameStore, ABulletinMadeThroughADanglingLinkIsTheFileARollbackRemoves) {
+// Nothing is made through a dangling link, not even one the running user owns: what it names
+// may lie anywhere. The run stops when it first meets the name, before anything is written.
+TEST(GameStore, ABulletinThroughADanglingLinkIsRefusedBeforeAnythingIsWritten) {
   test::TempDir dir;
   std::filesystem::create_symlink("made.txt", dir / "bull.txt");
   test::WriteFile(dir / "Empire.vda", "eeee");
   const auto posix = MakePosixFs();
-  for (long k = 1;; ++k) {
-    SCOPED_TRACE("stopped at change " + std::to_string(k));
-    FaultyFs faulty(*posix, k, FaultyFs::Mode::kStop);
-    {
-      GameStore store(faulty, dir.Path(), nullptr);
-      store.Begin();
-      store.OpenRecords(dir / "Empire.vda", 4).Write(1, "EEEE");
-      store.WriteText(dir / "bull.txt", "standings");
-      try {
-        store.Commit();
-        break;
-      } catch (const SimulatedCrash&) {
-      }
-    }
-    GameStore next(*posix, dir.Path(), nullptr);
-    next.Begin();
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "bull.txt"));
-    EXPECT_FALSE(test::FileExists(dir / "made.txt"));
-    EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "eeee");
-    ASSERT_LT(k, 20);
-  }
-  EXPECT_EQ(test::ReadFile(dir / "made.txt"), "standings");
+  GameStore store(*posix, dir.Path(), nullptr);
+  store.Begin();
+  store.OpenRecords(dir / "Empire.vda", 4).Write(1, "EEEE");
+  EXPECT_EQ(test::FailureText([&] { store.WriteText(dir / "bull.txt", "standings"); }),
+            "Permission denied");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "bull.txt"));
+  EXPECT_FALSE(test::FileExists(dir / "made.txt"));
+  EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "eeee");
 }
 
 // Power lost while the journal's body was written: whatever part of it reached the disk (a
