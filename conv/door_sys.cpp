@@ -30,6 +30,15 @@ bool LocalLogon(const ChainLines& chain) {
   return remote.substr(first, remote.find_last_not_of(' ') + 1 - first) == "0";
 }
 
+// DOOR.SYS line 2, the speed: CHAIN.TXT line 31, the port speed. A board that leaves that line
+// out or empty (Synchronet, Renegade) has still written the caller's speed on line 20; a door
+// kit would take a speed of 0 on a remote logon for a local one and not talk to the caller.
+const std::string& Speed(const ChainLines& chain) {
+  const std::string& portSpeed = chain.Line(31);
+  if (portSpeed.find_first_not_of(' ') != std::string::npos || LocalLogon(chain)) return portSpeed;
+  return chain.Line(20);
+}
+
 }  // namespace
 
 std::string PortText(float port) {
@@ -52,7 +61,7 @@ std::string DoorSysBytes(const ChainLines& chain) {
   door.Write("COM");
   door.Write(port);
   door.WriteLine(":");
-  door.WriteLine(chain.Line(31));
+  door.WriteLine(Speed(chain));
   door.WriteLine(chain.Line(30).substr(0, 1));
   door.WriteLine("1");
   door.WriteLine("N");

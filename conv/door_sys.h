@@ -15,7 +15,8 @@ std::string PortText(float port);
 float MinutesLeft(float seconds);
 
 // The 31 lines of DOOR.SYS, each ended by CR LF. A local logon (CHAIN.TXT line 15, blanks
-// around it removed, is 0) gives COM0: on line 1.
+// around it removed, is 0) gives COM0: on line 1. The speed on line 2 is CHAIN.TXT line 31, or
+// on a remote logon where that line is empty or blank, line 20.
 std::string DoorSysBytes(const ChainLines& chain);
 
 }  // namespace vd

@@ -149,6 +149,15 @@ TEST_F(Conversion, DerivedAndCopiedLinesFollowChainTxt) {
       {"remote flag empty", {{15, ""}, {21, "2"}}, {{1, "COM2:"}}},
       {"remote flag 0x", {{15, "0x"}, {21, "2"}}, {{1, "COM2:"}}},
       {"remote logon on port 10", {{15, "1"}, {21, "10"}}, {{1, "COM10:"}}},
+      // The speed: line 31, or the caller's speed from line 20 when a remote logon has none.
+      {"speed on line 31: line 20 unused", {{20, "14400"}}, {}},
+      {"speed empty on a remote logon", {{20, "14400"}, {31, ""}}, {{2, "14400"}}},
+      {"speed blank on a remote logon", {{20, "14400"}, {31, "   "}}, {{2, "14400"}}},
+      {"speed and caller's speed both empty", {{20, ""}, {31, ""}}, {{2, ""}}},
+      {"speed empty on a local logon",
+       {{15, "0"}, {20, "14400"}, {31, ""}},
+       {{1, "COM0:"}, {2, ""}}},
+      {"speed blank on a local logon", {{15, "0"}, {31, "  "}}, {{1, "COM0:"}, {2, "  "}}},
       {"bytes kept as they are", {{3, "J\xe9r\xf4me \x1b[1m"}}, {{10, "J\xe9r\xf4me \x1b[1m"}}},
   };
   for (const Case& c : cases) {
@@ -239,14 +248,14 @@ TEST_F(Conversion, FailureLeavesNeitherDoorSysNorTemporaryFile) {
     std::string failure;
   };
   const std::string chain = CrLf(WwivChainLines());
-  std::vector<std::string> lines31 = WwivChainLines();
-  lines31.pop_back();
+  std::vector<std::string> lines29 = WwivChainLines();
+  lines29.resize(29);
   // Changes of a run: 1 deleting the old DOOR.SYS, 2 creating the temporary file, 3 writing it,
   // 4 renaming it.
   const std::vector<Case> cases = {
       {"missing CHAIN.TXT", "temp\\ doors\\", "missing", 0, "File not found"},
       {"missing source directory", "nowhere\\ doors\\", chain, 0, "Path not found"},
-      {"31 lines", "temp\\ doors\\", CrLf(lines31), 0, "Input past end of file"},
+      {"29 lines", "temp\\ doors\\", CrLf(lines29), 0, "Input past end of file"},
       {"empty CHAIN.TXT", "temp\\ doors\\", "", 0, "Input past end of file"},
       {"missing target directory", "temp\\ nowhere\\", chain, 0, "Path not found"},
       {"port beyond a single", "temp\\ doors\\", CrLf(WithLines(WwivChainLines(), {{21, "1E39"}})),

@@ -62,28 +62,54 @@ TEST_F(VdconvProgram, ConvertsWithUpperCasedPaths) {
 }
 
 // CHAIN.TXT as boards write it (each fixture directory holds one and the DOOR.SYS its lines
-// mean): WWIV 5 on Linux ends its lines with LF and only line 20 with CR LF, WWIV 5 on Windows
-// and 4.x with CR LF; a local logon (line 15 is 0) has no port, whatever line 21 says.
+// mean, or the FAILURE line it must end with): WWIV 5 on Linux ends its lines with LF and only
+// line 20 with CR LF, WWIV 5 on Windows and 4.x with CR LF; Synchronet stops after line 30 (LF
+// for a native program, CR LF for a DOS door), Renegade after line 30 or with an empty line 31,
+// so the speed is the caller's from line 20; a local logon (line 15 is 0) has no port,
+// whatever line 21 says, and keeps line 31 as its speed. Fewer than 30 lines is a failure.
 TEST_F(VdconvProgram, ChainTxtOfRealBoardsGivesTheDoorSysOfItsLines) {
   const std::string fixtures = std::string(VD_FIXTURE_DIR) + "/chain";
-  const std::vector<std::string> shapes = {
-      "wwiv5-linux-remote",  "wwiv5-linux-local", "wwiv5-linux-port10", "wwiv5-windows-remote",
-      "wwiv5-windows-local", "wwiv4-remote",      "wwiv4-local",        "lone-lf"};
+  const std::vector<std::string> shapes = {"wwiv5-linux-remote",
+                                           "wwiv5-linux-local",
+                                           "wwiv5-linux-port10",
+                                           "wwiv5-windows-remote",
+                                           "wwiv5-windows-local",
+                                           "wwiv4-remote",
+                                           "wwiv4-local",
+                                           "lone-lf",
+                                           "synchronet-linux-remote",
+                                           "synchronet-dos-remote",
+                                           "synchronet-linux-local",
+                                           "renegade-30-lines",
+                                           "renegade-32-lines",
+                                           "lines-29",
+                                           "lines-30",
+                                           "lines-31",
+                                           "lines-32"};
   for (const std::string& shape : shapes) {
     SCOPED_TRACE(shape);
     Files fixture = Snapshot(fixtures + "/" + shape);
     ASSERT_EQ(fixture.size(), 2u);
-    const std::string door = fixture.at("DOOR.SYS");
-    fixture.erase("DOOR.SYS");
+    const bool fails = fixture.count("FAILURE") != 0;
+    const std::string expected = fixture.at(fails ? "FAILURE" : "DOOR.SYS");
+    fixture.erase(fails ? "FAILURE" : "DOOR.SYS");
     const auto& [chainName, chain] = *fixture.begin();
     std::remove((board / "temp/chain.txt").c_str());
     std::remove((board / "temp/CHAIN.TXT").c_str());
+    WriteFile(board / "doors/DOOR.SYS", "yesterday's caller\r\n");
     WriteFile(board / ("temp/" + chainName), chain);
     const ProgramResult result = Run({"temp/", "doors/"});
+    EXPECT_EQ(result.out, "");
+    if (fails) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, expected);
+      EXPECT_EQ(Snapshot(board.Path()), (Files{{"temp/" + chainName, chain}}));
+      continue;
+    }
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(Snapshot(board.Path()),
-              (Files{{"temp/" + chainName, chain}, {"doors/DOOR.SYS", door}}));
+              (Files{{"temp/" + chainName, chain}, {"doors/DOOR.SYS", expected}}));
   }
   // The Linux shape is the caller every other test uses.
   EXPECT_EQ(ReadFile(fixtures + "/wwiv5-linux-remote/DOOR.SYS"), CrLf(WwivDoorSysLines()));
@@ -122,8 +148,8 @@ TEST_F(VdconvProgram, OptionWordsKeepTheirOldMeaningUnlessExactAndFirst) {
 }
 
 TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
-  std::vector<std::string> lines31 = WwivChainLines();
-  lines31.pop_back();
+  std::vector<std::string> lines29 = WwivChainLines();
+  lines29.resize(29);
   struct Case {
     std::string chain;  // temp/chain.txt; none when "missing"
     std::string target;
@@ -131,7 +157,7 @@ TEST_F(VdconvProgram, FailureEndsWithStatusOneAndNoDoorSys) {
   };
   const std::vector<Case> cases = {
       {"missing", "doors/", "File not found"},
-      {CrLf(lines31), "doors/", "Input past end of file"},
+      {CrLf(lines29), "doors/", "Input past end of file"},
       {CrLf(WwivChainLines()), "nowhere/", "Path not found"},
   };
   for (const Case& c : cases) {
