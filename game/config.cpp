@@ -76,16 +76,18 @@ void CheckConfigForRun(Fs& fs, const Config& config, const std::string& configPa
   if (config.numSystems > kLargestCount) Fail(FailureText::kOverflow, "ReadConfig, line 6");
   if (config.numEmpires > kLargestCount) Fail(FailureText::kOverflow, "ReadConfig, line 7");
 
+  // One resolver for all the names, so the game directory is read once for them.
+  PathResolver resolver(fs);
   std::vector<std::string> kept;
   for (const char* name : {kEmpireFile, kPlanetFile, kSquadronFile, kDateFile, kMessageFile,
                            kTodayFile, kYesterdayFile}) {
-    kept.push_back(ResolvePath(fs, name).path);
+    kept.push_back(resolver.Resolve(name).path);
   }
   kept.push_back(configPath);
   kept.push_back(GameStore::kJournalName);
   const auto checkBulletin = [&](const std::string& name, int line) {
     if (name.empty()) return;
-    const ResolvedPath bulletin = ResolvePath(fs, name);
+    const ResolvedPath bulletin = resolver.Resolve(name);
     // A missing directory is the bulletin phase's own "Path not found", in its time.
     if (!bulletin.directoryExists) return;
     for (const std::string& path : kept) {

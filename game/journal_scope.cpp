@@ -19,9 +19,10 @@ bool IsGameDirectory(Fs& fs, const std::string& gameDir, const std::string& dir)
 
 std::set<std::string> BulletinPaths(Fs& fs, const std::vector<std::string>& names) {
   std::set<std::string> paths;
+  PathResolver resolver(fs);
   for (const std::string& name : names) {
     if (name.empty()) continue;
-    const ResolvedPath resolved = ResolvePath(fs, name);
+    const ResolvedPath resolved = resolver.Resolve(name);
     if (!resolved.directoryExists) continue;
     paths.insert(resolved.path);
     paths.insert(fs.CreationTarget(resolved.path));
