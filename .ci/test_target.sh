@@ -45,7 +45,19 @@ else
   args+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/lib/cmake/GTest")
 fi
 
-echo "=== $target: building in $build"
+echo "=== $target: building in $build, $jobs jobs at once"
+# Some tests run the programs as another user (as root: nobody), from copies in the temporary
+# directory, so that the checkout may lie where only root may go. Where nobody cannot even
+# enter that directory, they are skipped: say why once, here.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  tmp=${TMPDIR:-/tmp}
+  if ! id nobody >/dev/null 2>&1; then
+    echo "=== $target: no user nobody here: the tests that run a program as another user are skipped"
+  elif ! setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups test -x "$tmp"; then
+    echo "=== $target: nobody may not enter $tmp: the tests that run a program as another user" \
+      "are skipped (set TMPDIR to a directory it may enter)"
+  fi
+fi
 cmake -S . -B "$build" "${args[@]}" >/dev/null
 if [ "$target" = tsan ]; then
   # Any race ends the program that meets it, with a report, and fails its test.

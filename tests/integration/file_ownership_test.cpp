@@ -95,23 +95,21 @@ TEST(Vdnight, AFileItMayNotWriteFailsTheRunWithNothingChanged) {
   test::TempDir dir;
   for (const auto& [name, bytes] : test::Snapshot(kBefore)) test::WriteFile(dir / name, bytes);
   ASSERT_EQ(chmod((dir / "Planet.vda").c_str(), 0444), 0);
-  std::string program = VDNIGHT_PATH;
-  std::vector<std::string> args = {"vorandia.cfg"};
-  if (geteuid() == 0) {
-#ifdef VD_PROGRAM_LAUNCHER
-    GTEST_SKIP() << "as root, the run as nobody needs setpriv, which the emulator cannot start";
-#endif
-    if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv";
-    const uid_t nobody = 65534;
-    ASSERT_EQ(chown(dir.Path().c_str(), nobody, nobody), 0);
+  const test::Unprivileged& user = test::UnprivilegedAccount();
+  if (user.uid < 0) GTEST_SKIP() << user.whyNone;
+  if (user.uid != geteuid()) {
+    const auto uid = static_cast<uid_t>(user.uid);
+    const auto gid = static_cast<gid_t>(user.gid);
+    ASSERT_EQ(chown(dir.Path().c_str(), uid, gid), 0);
     for (const auto& [name, bytes] : test::Snapshot(dir.Path())) {
-      ASSERT_EQ(chown((dir / name).c_str(), nobody, nobody), 0);
+      ASSERT_EQ(chown((dir / name).c_str(), uid, gid), 0);
     }
-    program = "/usr/bin/setpriv";
-    args = {"--reuid=65534", "--regid=65534", "--clear-groups", VDNIGHT_PATH, "vorandia.cfg"};
   }
+  test::ProgramLimits limits;
+  limits.user = user.uid;
   const auto before = test::Snapshot(dir.Path());
-  const test::ProgramResult run = test::RunProgram(program, args, dir.Path());
+  const test::ProgramResult run =
+      test::RunProgram(VDNIGHT_PATH, {"vorandia.cfg"}, dir.Path(), limits);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Permission denied in module VDNIGHT at address ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,9 +72,50 @@ std::string Drain(int fd) {
   return bytes;
 }
 
+// A child that cannot become its program says which step failed and why through a pipe that
+// closes by itself when the program starts (close-on-exec), so the test's failure names the
+// cause instead of an exit status of 127.
+enum class StartStep : int { kStreams, kUser, kDirectory, kProgram };
+
+struct StartFailure {
+  StartStep step;
+  int error;
+};
+
+[[noreturn]] void FailStart(int report, StartStep step) {
+  const StartFailure failure{step, errno};
+  [[maybe_unused]] const ssize_t written = write(report, &failure, sizeof failure);
+  _exit(127);
+}
+
+int OpenReport(int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  return ends[1];
+}
+
+// In the parent, once the child is forked: throws what the child reported, if anything.
+void ThrowIfNotStarted(int (&ends)[2], pid_t pid, const std::string& program,
+                       const std::string& cwd, int64_t user) {
+  close(ends[1]);
+  StartFailure failure{};
+  ssize_t n;
+  while ((n = read(ends[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+  }
+  close(ends[0]);
+  if (n != static_cast<ssize_t>(sizeof failure)) return;
+  waitpid(pid, nullptr, 0);
+  static constexpr const char* kSteps[] = {"setting up its standard streams", "becoming the user",
+                                           "entering the directory", "starting the program"};
+  throw std::runtime_error("cannot start " + program + " in " + cwd +
+                           (user >= 0 ? " as user " + std::to_string(user) : std::string()) + ": " +
+                           kSteps[static_cast<int>(failure.step)] + ": " +
+                           std::strerror(failure.error));
+}
+
 // In the child: becomes the program with its arguments, through the emulator (and the
-// target's loader) when cross-built; exit status 127 when it cannot start.
-[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args) {
+// target's loader) when cross-built.
+[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args,
+                       int report) {
   std::vector<char*> argv;
 #ifdef VD_PROGRAM_LAUNCHER
   for (const char* word : {VD_PROGRAM_LAUNCHER}) argv.push_back(const_cast<char*>(word));
@@ -82,54 +124,157 @@ std::string Drain(int fd) {
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
-  _exit(127);
+  FailStart(report, StartStep::kProgram);
 }
+
+// In the child: drops root's groups and becomes the user with its group.
+bool BecomeUser(int64_t uid, int64_t gid) {
+  return setgroups(0, nullptr) == 0 && setgid(static_cast<gid_t>(gid)) == 0 &&
+         setuid(static_cast<uid_t>(uid)) == 0;
+}
+
+Unprivileged FindUnprivileged() {
+  Unprivileged account;
+  if (geteuid() != 0) {
+    account.uid = geteuid();
+    account.gid = getegid();
+    return account;
+  }
+  const passwd* nobody = getpwnam("nobody");
+  if (nobody == nullptr) {
+    account.whyNone =
+        "as root, the tests that run a program as another user run it as nobody, "
+        "and this host has no user nobody";
+    return account;
+  }
+  // What the runs as nobody need: becoming it, entering the temporary directory where their
+  // games and the copies of the programs lie, and starting the emulator of a cross build.
+  const std::string temp = fs::temp_directory_path().string();
+  std::string emulator;
+#ifdef VD_PROGRAM_LAUNCHER
+  emulator = std::vector<std::string>{VD_PROGRAM_LAUNCHER}.front();
+#endif
+  int ends[2];
+  const int report = OpenReport(ends);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (!BecomeUser(nobody->pw_uid, nobody->pw_gid)) FailStart(report, StartStep::kUser);
+    if (access(temp.c_str(), X_OK) != 0) FailStart(report, StartStep::kDirectory);
+    if (!emulator.empty() && access(emulator.c_str(), X_OK) != 0) {
+      FailStart(report, StartStep::kProgram);
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  StartFailure failure{};
+  const ssize_t n = read(ends[0], &failure, sizeof failure);
+  close(ends[0]);
+  waitpid(pid, nullptr, 0);
+  if (n == static_cast<ssize_t>(sizeof failure)) {
+    const std::string why = std::strerror(failure.error);
+    switch (failure.step) {
+      case StartStep::kUser:
+        account.whyNone =
+            "as root, the tests that run a program as another user run it as "
+            "nobody, which this process may not become (" +
+            why + ")";
+        break;
+      case StartStep::kDirectory:
+        account.whyNone = "nobody may not enter the temporary directory " + temp + " (" + why +
+                          "); set TMPDIR to one it may enter";
+        break;
+      default:
+        account.whyNone = "nobody may not start the emulator " + emulator + " (" + why + ")";
+        break;
+    }
+    return account;
+  }
+  account.uid = nobody->pw_uid;
+  account.gid = nobody->pw_gid;
+  return account;
+}
+
+// The programs another user runs, copied into a directory that user may enter, once per test
+// program: the build may lie where only its owner may go.
+class ProgramCopies {
+ public:
+  ProgramCopies() { fs::permissions(dir_.Path(), fs::perms(0755)); }
+
+  const std::string& Of(const std::string& program) {
+    const auto found = copies_.find(program);
+    if (found != copies_.end()) return found->second;
+    // A directory of its own per copy keeps the program's own name.
+    const std::string place = dir_ / std::to_string(copies_.size());
+    fs::create_directory(place);
+    fs::permissions(place, fs::perms(0755));
+    const std::string copy = place + "/" + fs::path(program).filename().string();
+    fs::copy_file(program, copy);
+    fs::permissions(copy, fs::perms(0755));
+    return copies_.emplace(program, copy).first->second;
+  }
+
+ private:
+  TempDir dir_;
+  std::map<std::string, std::string> copies_;
+};
 
 }  // namespace
 
-int64_t UnprivilegedUser() {
-  if (geteuid() != 0) return geteuid();
-  const passwd* nobody = getpwnam("nobody");
-  return nobody != nullptr ? nobody->pw_uid : -1;
+const Unprivileged& UnprivilegedAccount() {
+  static const Unprivileged account = FindUnprivileged();
+  return account;
 }
+
+int64_t UnprivilegedUser() { return UnprivilegedAccount().uid; }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, const ProgramLimits& limits) {
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
+  // Another user than the test's own: its group, and a copy of the program it may start.
+  const bool switching = limits.user >= 0 && limits.user != geteuid();
+  int64_t gid = -1;
+  std::string start = program;
+  if (switching) {
+    const passwd* entry = getpwuid(static_cast<uid_t>(limits.user));
+    if (entry == nullptr) throw std::runtime_error("no user " + std::to_string(limits.user));
+    gid = entry->pw_gid;
+    static ProgramCopies copies;
+    start = copies.Of(program);
+  }
+  int ends[2];
+  const int report = OpenReport(ends);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) FailStart(report, StartStep::kStreams);
     dup2(in, 0);
     dup2(out, 1);
     dup2(limits.errorIntoOutput ? out : err, 2);
     const auto redirect = [&](ProgramLimits::Stream stream, int fd) {
       if (stream == ProgramLimits::Stream::kClosedPipe) {
-        int ends[2];
-        if (pipe(ends) != 0) _exit(126);
-        close(ends[0]);
-        dup2(ends[1], fd);
-        close(ends[1]);
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) FailStart(report, StartStep::kStreams);
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], fd);
+        close(pipeEnds[1]);
       } else if (stream == ProgramLimits::Stream::kFullDevice) {
-        dup2(open("/dev/full", O_WRONLY), fd);
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0) FailStart(report, StartStep::kStreams);
+        dup2(full, fd);
       }
     };
     redirect(limits.output, 1);
     redirect(limits.error, 2);
     // As a shell or cron starts it: a closed pipe raises SIGPIPE unless the program says no.
     signal(SIGPIPE, SIG_DFL);
-    if (limits.user >= 0) {
-      const passwd* entry = getpwuid(static_cast<uid_t>(limits.user));
-      if (entry == nullptr || setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 ||
-          setuid(entry->pw_uid) != 0) {
-        _exit(125);
-      }
-    }
-    if (chdir(cwd.c_str()) != 0) _exit(127);
+    if (switching && !BecomeUser(limits.user, gid)) FailStart(report, StartStep::kUser);
+    if (chdir(cwd.c_str()) != 0) FailStart(report, StartStep::kDirectory);
     const auto limit = [](int resource, uint64_t value) {
       rlimit current{};
       getrlimit(resource, &current);
@@ -139,8 +284,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (limits.fileSize != 0) limit(RLIMIT_FSIZE, limits.fileSize);
     if (limits.addressSpace != 0) limit(RLIMIT_AS, limits.addressSpace);
     if (limits.seconds != 0) alarm(limits.seconds);  // kept across exec
-    Exec(program, args);
+    Exec(start, args, report);
   }
+  ThrowIfNotStarted(ends, pid, program, cwd, limits.user);
   int status = 0;
   waitpid(pid, &status, 0);
   ProgramResult result;
@@ -154,7 +300,10 @@ namespace {
 
 // Runs `child` in a process of its own whose standard output and error (and input, with
 // `keyboard`) are one pseudo-terminal; everything written to it is the result's `out`.
-ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child) {
+// `started`, when given, is called in the parent with the child's process id, before the
+// terminal is read.
+ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child,
+                         const std::function<void(pid_t)>& started = {}) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -178,6 +327,14 @@ ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child) {
     alarm(60);
     child();
     _exit(127);
+  }
+  if (started) {
+    try {
+      started(pid);
+    } catch (...) {
+      close(master);
+      throw;
+    }
   }
   // Until the last writer closes the terminal, which reads as an error (EIO) on Linux.
   ProgramResult result;
@@ -203,10 +360,15 @@ ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child) {
 
 ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
                             const std::string& cwd, bool keyboard) {
-  return OnTerminal(keyboard, [&] {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    Exec(program, args);
-  });
+  int ends[2];
+  const int report = OpenReport(ends);
+  return OnTerminal(
+      keyboard,
+      [&] {
+        if (chdir(cwd.c_str()) != 0) FailStart(report, StartStep::kDirectory);
+        Exec(program, args, report);
+      },
+      [&](pid_t pid) { ThrowIfNotStarted(ends, pid, program, cwd, -1); });
 }
 
 ProgramResult RunOnTerminal(const std::function<int()>& body) {

@@ -58,12 +58,26 @@ struct ProgramLimits {
 };
 
 // A user the test may run programs as who is not root (so file modes count): the test's own
-// when it is not root, else "nobody"; -1 when there is none.
+// when it is not root, else "nobody". RunProgram runs a program as that user from a copy in a
+// directory the user may enter, so the checkout may lie where only root may go (root's home,
+// a `mktemp -d`); the game directories are the tests' own temporary ones.
+struct Unprivileged {
+  int64_t uid = -1;  // -1: there is none here, and `whyNone` says why
+  int64_t gid = -1;  // the user's own group
+  std::string whyNone;
+};
+
+// Found once per test program: as root, nobody must exist, be one this process may become,
+// and be able to enter the temporary directory (and start the emulator of a cross build).
+const Unprivileged& UnprivilegedAccount();
+
+// Its user id; -1 when there is none. A test skips with UnprivilegedAccount().whyNone then.
 int64_t UnprivilegedUser();
 
 // Runs a program with the given arguments in `cwd`, standard input from /dev/null, and
 // collects its standard output and error. A cross-built program starts through the emulator
-// the build names (VD_PROGRAM_LAUNCHER).
+// the build names (VD_PROGRAM_LAUNCHER). A program that cannot be started (no such directory,
+// no user to become, no program) throws, with the step and its errno.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& cwd, const ProgramLimits& limits = {});
 

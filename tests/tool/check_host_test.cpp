@@ -23,7 +23,7 @@ using test::TempDir;
 
 TEST(CheckHost, WhatTheUserMayNotChangeIsVdnightsStop) {
   const int64_t user = test::UnprivilegedUser();
-  if (user < 0) GTEST_SKIP() << "no user for whom file modes count";
+  if (user < 0) GTEST_SKIP() << test::UnprivilegedAccount().whyNone;
   const struct {
     const char* what;
     const char* locked;  // made read-only, relative to the temporary directory
