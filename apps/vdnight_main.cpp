@@ -5,6 +5,7 @@
 #include "maint/maintenance.h"
 #include "maint/night_command_line.h"
 #include "platform/clock.h"
+#include "platform/host_error.h"
 #include "text/failure_line.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
         const auto clock = vd::MakeHostWaitClock();
         return vd::RunMaintenance(*fs, console, random, line.commandTail, *clock);
       },
-      [&](const vd::Failure& failure) { return vd::HelpHint(line, failure); });
+      [&](const vd::Failure& failure) {
+        return vd::HelpHint(line, failure, vd::ShownDirectory("."));
+      });
 }

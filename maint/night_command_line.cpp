@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "game/journal_scope.h"
 #include "game/records.h"
 #include "platform/exit_status.h"
+#include "platform/paths.h"
 #include "text/standard_options.h"
 
 namespace vd {
@@ -81,11 +83,23 @@ NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words) {
   return line;
 }
 
-std::string HelpHint(const NightCommandLine& line, const Failure& failure) {
+std::string HelpHint(const NightCommandLine& line, const Failure& failure,
+                     const std::string& directory) {
   // No game in the current directory: the run was started elsewhere.
   if (failure.Name() == FailureText::kFileNotFound && failure.Place() == kEmpireFile) {
-    return "The game directory must be the current directory: cd to it, then run vdnight with "
-           "the configuration's name.";
+    return "The game directory must be the current directory: cd to it, then run vdnight\n"
+           "with the configuration's name.";
+  }
+  // The game directory itself refused the run: opening it (to lock it) or making the journal.
+  if (failure.Name() == FailureText::kPermissionDenied &&
+      (failure.Place() == "." || SameIgnoringCase(failure.Place(), kJournalFileName))) {
+    // The directory on a line of its own, so that the rest fits the screen however long it is.
+    return std::string(failure.Place() == "." ? "vdnight may not open the game directory:"
+                                              : "vdnight may not create its journal in the "
+                                                "game directory:") +
+           "\n  " + directory +
+           "\nCheck the directory's owner and mode (ls -ld): the user that runs vdnight (the"
+           "\nboard's user) must be able to read and write there.";
   }
   const bool optionLike = !line.commandTail.empty() && line.commandTail[0] == '-';
   if (!line.commandTail.empty() && !optionLike) return {};

@@ -26,12 +26,15 @@ struct NightCommandLine {
 
 NightCommandLine ParseNightCommandLine(const std::vector<std::string>& words);
 
-// After a failure the command line probably caused (no configuration named, or a word that
-// looks like an option vdnight does not know, such as -h, taken as the configuration's name,
-// so the configuration could not be read): "Try 'vdnight --help'."; after "File not found" for
-// Empire.vda, which is a run started outside any game, that the game directory must be the
-// current one; else empty.
-std::string HelpHint(const NightCommandLine& line, const Failure& failure);
+// What a sysop at a terminal is told after a failure, in lines that fit 80 columns; empty:
+// nothing. After a failure the command line probably caused (no configuration named, or a
+// word that looks like an option vdnight does not know, such as -h, taken as the
+// configuration's name, so the configuration could not be read): "Try 'vdnight --help'.";
+// after "File not found" for Empire.vda, which is a run started outside any game, that the
+// game directory must be the current one; after the game directory `directory` (the current
+// one) refused the run access, that directory and what to check.
+std::string HelpHint(const NightCommandLine& line, const Failure& failure,
+                     const std::string& directory);
 
 // Prints the help, the version or the usage error and returns the exit status (0, or 2 for a
 // usage error). For a command line whose action is not kRun.

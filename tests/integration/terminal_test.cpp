@@ -3,6 +3,8 @@
 // a mistyped command line; and the same runs into pipes, as scripts and logs see them, byte for
 // byte as before.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -125,6 +127,46 @@ TEST_F(Terminal, RehearsalShowsTheDoorsColoursOnATerminalOnly) {
   const auto logged = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4"}, tmp_.Path());
   EXPECT_EQ(logged.out.find('\x1b'), std::string::npos);
   EXPECT_NE(logged.out.find("\n     System #"), std::string::npos);
+}
+
+// A game directory the run's user may not use: on a terminal the failure line is followed by
+// the directory and what to check (started from a script there, so no key prompt and no
+// pause); into a pipe, the failure line alone.
+TEST_F(Terminal, AGameDirectoryTheRunMayNotUseIsNamedWithWhatToCheck) {
+  const test::Unprivileged& user = test::UnprivilegedAccount();
+  if (user.uid < 0) GTEST_SKIP() << user.whyNone;
+  const std::string game = tmp_ / "game";
+  ASSERT_EQ(chmod(tmp_.Path().c_str(), 0755), 0);
+  if (user.uid != geteuid()) {
+    ASSERT_EQ(chown(game.c_str(), static_cast<uid_t>(user.uid), static_cast<gid_t>(user.gid)), 0);
+  }
+  const std::string check =
+      "Check the directory's owner and mode (ls -ld): the user that runs vdnight (the\n"
+      "board's user) must be able to read and write there.\n";
+  struct Case {
+    mode_t mode;
+    std::string line;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {0555, "Permission denied in module VDNIGHT at address vdnight.journal\n",
+       "vdnight may not create its journal in the game directory:\n  " + game + "\n" + check},
+      {0333, "Permission denied in module VDNIGHT at address .\n",
+       "vdnight may not open the game directory:\n  " + game + "\n" + check},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(chmod(game.c_str(), c.mode), 0);
+    const auto shown = RunOnTerminal(VDNIGHT_PATH, {"vorandia.cfg"}, game, false, user.uid);
+    test::ProgramLimits limits;
+    limits.user = user.uid;
+    const auto logged = RunProgram(VDNIGHT_PATH, {"vorandia.cfg"}, game, limits);
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_TRUE(EndsWith(shown.out, c.line + c.hint)) << shown.out;
+    EXPECT_EQ(logged.status, 1);
+    EXPECT_EQ(logged.err, c.line);
+  }
 }
 
 }  // namespace

@@ -242,8 +242,8 @@ TEST(Vdnight, InADirectoryWithoutAGameItStopsAndCreatesNothing) {
   const std::string config = tmp / "game/vd.cfg";
   const std::string line = "File not found in module VDNIGHT at address Empire.vda\n";
   const std::string hint =
-      "The game directory must be the current directory: cd to it, then run vdnight with the "
-      "configuration's name.\n";
+      "The game directory must be the current directory: cd to it, then run vdnight\n"
+      "with the configuration's name.\n";
   for (const auto& files : std::vector<std::map<std::string, std::string>>{
            {}, {{"notes.txt", "mine"}, {"Date.Vda", ""}, {"TODAY.VDA", ""}}}) {
     TempDir elsewhere;

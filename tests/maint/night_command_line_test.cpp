@@ -139,5 +139,55 @@ TEST(NightCommandLine, AnswersGoToTheirStreamsWithTheirStatus) {
   }
 }
 
+// The hint after a failure on a terminal: which failures have one, its words, and that every
+// line fits an 80-column screen (but the one that holds the directory alone).
+TEST(NightCommandLine, HintsNameWhatToDoInLinesThatFitTheScreen) {
+  const std::string dir = "/bbs/doors/vorandia";
+  const std::string check =
+      "Check the directory's owner and mode (ls -ld): the user that runs vdnight (the\n"
+      "board's user) must be able to read and write there.";
+  struct Hint {
+    std::vector<std::string> words;
+    Failure failure;
+    std::string hint;
+  };
+  const std::vector<Hint> hints = {
+      {{"vd.cfg"},
+       Failure(FailureText::kFileNotFound, "Empire.vda"),
+       "The game directory must be the current directory: cd to it, then run vdnight\n"
+       "with the configuration's name."},
+      {{"vd.cfg"},
+       Failure(FailureText::kPermissionDenied, "vdnight.journal"),
+       "vdnight may not create its journal in the game directory:\n  " + dir + "\n" + check},
+      {{"vd.cfg"},
+       Failure(FailureText::kPermissionDenied, "VDNIGHT.JOURNAL"),
+       "vdnight may not create its journal in the game directory:\n  " + dir + "\n" + check},
+      {{"vd.cfg"},
+       Failure(FailureText::kPermissionDenied, "."),
+       "vdnight may not open the game directory:\n  " + dir + "\n" + check},
+      {{}, Failure(FailureText::kBadFileNameOrNumber, "ReadConfig"), "Try 'vdnight --help'."},
+      {{"-h"}, Failure(FailureText::kFileNotFound, "ReadConfig, -H"), "Try 'vdnight --help'."},
+      // Not the directory's fault, or not the command line's: no hint.
+      {{"vd.cfg"}, Failure(FailureText::kPermissionDenied, "Planet.vda"), ""},
+      {{"vd.cfg"}, Failure(FailureText::kDiskFull, "vdnight.journal"), ""},
+      {{"vd.cfg"},
+       Failure(FailureText::kPermissionDenied,
+               "game directory " + dir + " is in use by another run"),
+       ""},
+      {{"vd.cfg"}, Failure(FailureText::kFileNotFound, "ReadConfig, VD.CFG"), ""},
+  };
+  for (const Hint& h : hints) {
+    SCOPED_TRACE(h.failure.Text() + " at " + h.failure.Place());
+    const std::string hint = HelpHint(ParseNightCommandLine(h.words), h.failure, dir);
+    EXPECT_EQ(hint, h.hint);
+    std::istringstream lines(hint);
+    for (std::string line; std::getline(lines, line);) {
+      if (line != "  " + dir) {
+        EXPECT_LE(line.size(), 80u) << line;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vd

@@ -219,6 +219,26 @@ class ProgramCopies {
   std::map<std::string, std::string> copies_;
 };
 
+// What the parent settles before it starts `program` as `user` (-1: as the test): for another
+// user than the test's own, that user's group and a copy of the program it may start.
+struct Start {
+  std::string program;
+  bool switching = false;
+  int64_t gid = -1;
+};
+
+Start PrepareStart(const std::string& program, int64_t user) {
+  Start start{program};
+  if (user < 0 || user == geteuid()) return start;
+  const passwd* entry = getpwuid(static_cast<uid_t>(user));
+  if (entry == nullptr) throw std::runtime_error("no user " + std::to_string(user));
+  start.switching = true;
+  start.gid = entry->pw_gid;
+  static ProgramCopies copies;
+  start.program = copies.Of(program);
+  return start;
+}
+
 }  // namespace
 
 const Unprivileged& UnprivilegedAccount() {
@@ -233,17 +253,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
-  // Another user than the test's own: its group, and a copy of the program it may start.
-  const bool switching = limits.user >= 0 && limits.user != geteuid();
-  int64_t gid = -1;
-  std::string start = program;
-  if (switching) {
-    const passwd* entry = getpwuid(static_cast<uid_t>(limits.user));
-    if (entry == nullptr) throw std::runtime_error("no user " + std::to_string(limits.user));
-    gid = entry->pw_gid;
-    static ProgramCopies copies;
-    start = copies.Of(program);
-  }
+  const Start start = PrepareStart(program, limits.user);
   int ends[2];
   const int report = OpenReport(ends);
   const pid_t pid = fork();
@@ -273,7 +283,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     redirect(limits.error, 2);
     // As a shell or cron starts it: a closed pipe raises SIGPIPE unless the program says no.
     signal(SIGPIPE, SIG_DFL);
-    if (switching && !BecomeUser(limits.user, gid)) FailStart(report, StartStep::kUser);
+    if (start.switching && !BecomeUser(limits.user, start.gid)) {
+      FailStart(report, StartStep::kUser);
+    }
     if (chdir(cwd.c_str()) != 0) FailStart(report, StartStep::kDirectory);
     const auto limit = [](int resource, uint64_t value) {
       rlimit current{};
@@ -284,7 +296,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (limits.fileSize != 0) limit(RLIMIT_FSIZE, limits.fileSize);
     if (limits.addressSpace != 0) limit(RLIMIT_AS, limits.addressSpace);
     if (limits.seconds != 0) alarm(limits.seconds);  // kept across exec
-    Exec(start, args, report);
+    Exec(start.program, args, report);
   }
   ThrowIfNotStarted(ends, pid, program, cwd, limits.user);
   int status = 0;
@@ -359,16 +371,18 @@ ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child,
 }  // namespace
 
 ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, bool keyboard) {
+                            const std::string& cwd, bool keyboard, int64_t user) {
+  const Start start = PrepareStart(program, user);
   int ends[2];
   const int report = OpenReport(ends);
   return OnTerminal(
       keyboard,
       [&] {
+        if (start.switching && !BecomeUser(user, start.gid)) FailStart(report, StartStep::kUser);
         if (chdir(cwd.c_str()) != 0) FailStart(report, StartStep::kDirectory);
-        Exec(program, args, report);
+        Exec(start.program, args, report);
       },
-      [&](pid_t pid) { ThrowIfNotStarted(ends, pid, program, cwd, -1); });
+      [&](pid_t pid) { ThrowIfNotStarted(ends, pid, program, cwd, user); });
 }
 
 ProgramResult RunOnTerminal(const std::function<int()>& body) {

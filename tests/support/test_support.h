@@ -85,9 +85,9 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 // are one pseudo-terminal that passes the bytes as they are (no line-end translation), and
 // `out` is everything the program wrote to it. Without `keyboard` standard input is /dev/null
 // instead, as for a script started at a terminal. A program still running after 60 seconds is
-// ended (status -1).
+// ended (status -1). `user` as ProgramLimits::user.
 ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, bool keyboard = true);
+                            const std::string& cwd, bool keyboard = true, int64_t user = -1);
 
 // `body` run the same way, in a child process of the test, its result the exit status: code
 // the programs' main()s call, on a terminal, with what the test gives it.
