@@ -9,7 +9,7 @@ if [ -z "${DEMO_SKIP_BUILD:-}" ]; then
   ./setup.sh native
   echo "Building vdnight and vdtool in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR" -j"$(nproc)" --target vdnight vdtool >/dev/null
+  cmake --build "$BUILD_DIR" -j"$(cmake/jobs.sh)" --target vdnight vdtool >/dev/null
 fi
 
 bin=$(cd "$BUILD_DIR" && pwd)

@@ -15,7 +15,8 @@ set -euo pipefail
 target=${1:?usage: $0 native|aarch64|armhf|i686|s390x|clang-libcxx|sanitize|tsan}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
-jobs=$(nproc)
+# As many compiles and tests at once as the processors and the free memory allow.
+jobs=$(cmake/jobs.sh)
 # Warnings are errors here: the code must build clean on every target.
 args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 

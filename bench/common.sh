@@ -7,7 +7,7 @@
 if [ -z "$programs" ]; then
   programs=$repo/build-bench
   cmake -S "$repo" -B "$programs" -DCMAKE_BUILD_TYPE=Release -DVD_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$programs" -j"${JOBS:-8}" --target vdnight vdtool >/dev/null
+  cmake --build "$programs" -j"$("$repo/cmake/jobs.sh")" --target vdnight vdtool >/dev/null
 fi
 vdnight=$(cd "$programs" && pwd)/vdnight
 vdtool=$(cd "$programs" && pwd)/vdtool
