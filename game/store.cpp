@@ -162,6 +162,9 @@ void GameStore::WriteText(const std::string& name, const std::string& bytes) {
 }
 
 void GameStore::Delete(const std::string& name) {
+  // A record file is written back in ranges of its records; with no bytes left it would have
+  // nothing to write and its journal nothing to put back.
+  if (Stage(name, true).records != nullptr) Raise(FailureText::kIllegalFunctionCall);
   StagedFile& file = StageText(name, true);
   if (!file.exists) Raise(FailureText::kFileNotFound);
   file.exists = false;

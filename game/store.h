@@ -68,7 +68,8 @@ class GameStore {
   void AppendText(std::string_view name, std::initializer_list<std::string_view> parts,
                   std::string_view tail = {});
   void WriteText(const std::string& name, const std::string& bytes);
-  // Deletes the file; "File not found" when it does not exist.
+  // Deletes the file; "File not found" when it does not exist, "Illegal function call" for a
+  // file opened as records this run (record files are never deleted).
   void Delete(const std::string& name);
 
   // Writes every changed file; on a failure part-way everything is put back before the failure

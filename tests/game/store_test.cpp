@@ -89,6 +89,22 @@ TEST(GameStore, TextFilesFollowTheOpenRules) {
   EXPECT_EQ(fs.Files().at("bull.txt"), "two");
 }
 
+// A record file is never deleted: its records are written back in ranges, and a file with no
+// bytes could not be put back by the journal. The refusal changes nothing, whatever the letter
+// case of the name.
+TEST(GameStore, DeleteRefusesARecordFile) {
+  MemoryFs fs;
+  fs.AddFile("Empire.vda", std::string(104, 'e'));
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  store.OpenRecords("Empire.vda", 104).Write(2, std::string(104, 'x'));
+  EXPECT_EQ(FailureText([&] { store.Delete("Empire.vda"); }), "Illegal function call");
+  EXPECT_EQ(FailureText([&] { store.Delete("EMPIRE.VDA"); }), "Illegal function call");
+  EXPECT_TRUE(store.Exists("Empire.vda"));
+  store.Commit();
+  EXPECT_EQ(fs.Files().at("Empire.vda"), std::string(104, 'e') + std::string(104, 'x'));
+}
+
 // Appends go to the file their name names whatever came between: another file's appends, a
 // delete, a failed append.
 TEST(GameStore, AppendedTextFollowsItsNameThroughOtherFilesAndADelete) {
