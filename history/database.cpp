@@ -73,9 +73,10 @@ HistoryDb::HistoryDb(const std::string& path, Mode mode, int busyMillis)
 HistoryDb::~HistoryDb() { sqlite3_close_v2(db_); }
 
 void HistoryDb::Open(Mode mode) {
-  const int flags =
-      (mode == Mode::kRecord ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
-      SQLITE_OPEN_NOFOLLOW;
+  int flags = SQLITE_OPEN_NOFOLLOW;
+  if (mode == Mode::kRecord) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (mode == Mode::kRead) flags |= SQLITE_OPEN_READONLY;
+  if (mode == Mode::kCheck) flags |= SQLITE_OPEN_READWRITE;
   const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (created_) {
     struct stat st {};
@@ -96,12 +97,34 @@ void HistoryDb::Open(Mode mode) {
     return;
   }
   CheckOwnership(true);
+  if (mode == Mode::kCheck) {
+    // A file this user may not write is opened for reading only, without a word; the write
+    // lock is what a recording takes first.
+    if (sqlite3_db_readonly(db_, "main") == 1) Refuse(Text(FailureText::kPermissionDenied));
+    Execute("BEGIN IMMEDIATE");
+    Execute("ROLLBACK");
+    return;
+  }
   // A rollback journal, not a write-ahead log: a reader of a WAL database must be able to write
   // its -shm file (or the directory, to make one), so a web server that may only read the file
   // could not read it. A database made in WAL mode by an earlier vdtool is converted here.
   Execute("PRAGMA journal_mode = DELETE");
   Execute("PRAGMA synchronous = FULL");
   BringUpToDate(PragmaValue("user_version"));
+}
+
+void HistoryDb::CheckRecordable(const std::string& path, int busyMillis) {
+  // A recording keeps its journal beside the database, so the directory must take new files.
+  const size_t slash = path.find_last_of('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    throw HistoryError("history database " + path + ": " + Text(FailureText::kPermissionDenied) +
+                       " (its directory " + dir + ": " + std::strerror(errno) + ")");
+  }
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return;
+  HistoryDb db(path, Mode::kCheck, busyMillis);
 }
 
 void HistoryDb::Discard() {

@@ -144,7 +144,8 @@ struct ScoreSeries {
 // eliminations, and the hall of fame of won games.
 class HistoryDb {
  public:
-  enum class Mode { kRecord, kRead };
+  // kCheck: only whether a month could be recorded at `path` (see CheckRecordable).
+  enum class Mode { kRecord, kRead, kCheck };
   // Opens (for recording: creates or brings up to date) the database at `path`. Waits up to
   // `busyMillis` for another program's lock. A reader reads one snapshot from the open to its
   // end: a recording that commits meanwhile is not seen, in part or whole.
@@ -172,6 +173,11 @@ class HistoryDb {
   std::vector<ScoreSeries> Scores(long game, const std::vector<long>& numbers);
 
   const std::string& Path() const { return path_; }
+
+  // Whether this user could record a month at `path` now, changing nothing in it: its directory
+  // takes new files and the file, when there, is a history database this vdtool records into
+  // (any schema up to its own) that takes a write lock. Throws HistoryError saying why not.
+  static void CheckRecordable(const std::string& path, int busyMillis = 10000);
 
  private:
   [[noreturn]] void Fail(int code) const;

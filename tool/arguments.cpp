@@ -76,8 +76,9 @@ constexpr Commands For(std::initializer_list<ToolAction> actions) {
 }
 
 // An option takes its value from the word ("--name=value") or the next one ("--name value");
-// a flag is the word itself, nothing after it.
-enum class Takes { kFlag, kValue };
+// a flag is the word itself, nothing after it; a maybe-value option is a flag unless it has
+// "=value" or the next word is no option (so a CONFIG goes before it).
+enum class Takes { kFlag, kValue, kMaybeValue };
 
 struct OptionRule {
   const char* name;
@@ -119,8 +120,20 @@ constexpr OptionRule kOptions[] = {
      [](Cmd& c, Text, Text) { c.wide = true; }},
     {"--config", Takes::kValue, For({kShow}), [](Cmd& c, Text, Text v) { c.config = v; }},
     {"--html", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.html = true; }},
-    {"--all", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.all = true; }},
+    {"--all", Takes::kFlag, For({kStandings, kNight}), [](Cmd& c, Text, Text) { c.all = true; }},
     {"--history", Takes::kFlag, For({kStandings}), [](Cmd& c, Text, Text) { c.history = true; }},
+    {"--history", Takes::kMaybeValue, For({kNight, kCheck}),
+     [](Cmd& c, Text, Text v) {
+       c.history = true;
+       if (!v.empty()) c.db = v;
+     }},
+    {"--publish", Takes::kValue, For({kNight, kCheck}),
+     [](Cmd& c, Text, Text v) { c.publish = v; }},
+    {"--log", Takes::kValue, For({kNight}), [](Cmd& c, Text, Text v) { c.log = v; }},
+    {"--seed", Takes::kValue, For({kNight}),
+     [](Cmd& c, Text n, Text v) { c.monthSeed = uint32_t(WholeNumber(n, v, 0, UINT32_MAX)); }},
+    {"--again", Takes::kFlag, For({kNight}), [](Cmd& c, Text, Text) { c.again = true; }},
+    {"--after", Takes::kFlag, For({kNight}), [](Cmd& c, Text, Text) { c.after = true; }},
     {"--db", Takes::kValue, For({kStandings, kHistoryRecord, kHistoryShow}),
      [](Cmd& c, Text, Text v) { c.db = v; }},
     {"--empire", Takes::kValue, For({kHistoryShow}),
@@ -149,7 +162,17 @@ std::vector<std::string> ParseOptions(Words& words, const std::string& what, Too
     const OptionRule* rule = OptionFor(command.action, word);
     if (!rule) throw UsageError("unknown option for " + what + ": " + word);
     const std::string name = OptionName(word);
-    rule->set(command, name, rule->takes == Takes::kValue ? words.Value(word, name) : "");
+    std::string value;
+    if (rule->takes == Takes::kValue) value = words.Value(word, name);
+    if (rule->takes == Takes::kMaybeValue) {
+      if (word.find('=') != std::string::npos) {
+        value = words.Value(word, name);
+        if (value.empty()) throw UsageError(name + "= needs a value");
+      } else if (!words.Done() && !IsOption(words.Peek())) {
+        value = words.Take();
+      }
+    }
+    rule->set(command, name, value);
   }
   return positional;
 }
@@ -207,6 +230,21 @@ void FinishHistoryRecord(const std::vector<std::string>& positional, ToolCommand
   DirectoryAndConfig(positional, "history record", command);
 }
 
+void FinishNight(const std::vector<std::string>& positional, ToolCommand& command) {
+  if (command.all && !command.publish) throw UsageError("night --all goes with --publish");
+  if (command.after) {
+    if (!command.history && !command.publish) {
+      throw UsageError("night --after needs --history or --publish: the steps to do");
+    }
+    if (command.again || command.monthSeed || command.log) {
+      throw UsageError("night --after runs no month: --again, --seed and --log do not go with it");
+    }
+  }
+  if (command.log && command.log->empty())
+    throw UsageError("--log needs a file, or - for standard output");
+  DirectoryAndConfig(positional, "night", command);
+}
+
 void FinishHistoryShow(const std::vector<std::string>& positional, ToolCommand& command) {
   if (positional.size() != 1) throw UsageError("history show needs exactly one directory");
   command.dir = positional[0];
@@ -229,6 +267,7 @@ constexpr CommandRule kCommands[] = {
     {"standings", "", kStandings, FinishStandings},
     {"history", "record", kHistoryRecord, FinishHistoryRecord},
     {"history", "show", kHistoryShow, FinishHistoryShow},
+    {"night", "", kNight, FinishNight},
 };
 
 bool IsCommand(const std::string& word) {

@@ -26,7 +26,8 @@ enum class ToolAction {
   kRehearse,
   kStandings,
   kHistoryRecord,
-  kHistoryShow
+  kHistoryShow,
+  kNight
 };
 
 enum class ShowSection { kDefault, kDate, kEmpires, kSystems, kSquadrons, kMessages };
@@ -61,6 +62,13 @@ struct ToolCommand {
   // history (and standings --history)
   std::optional<std::string> db;  // --db FILE, else DIR/vorandia-history.sqlite
   std::optional<long> empire;     // history show --empire N
+
+  // night (and check: --history [DB], --publish FILE)
+  std::optional<std::string> publish;  // the standings page to replace after the month
+  std::optional<std::string> log;      // the month's console: FILE, "-" standard output
+  std::optional<uint32_t> monthSeed;   // night --seed S
+  bool again = false;                  // a second month the same day
+  bool after = false;                  // only the steps after the month
 };
 
 // Throws UsageError on anything it does not understand.

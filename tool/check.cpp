@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "text/failure_line.h"
+#include "tool/night.h"
 #include "tool/rehearsal.h"
 
 namespace vd {
@@ -59,7 +60,17 @@ int Check(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream&
           ProgressLine& progress) {
   progress.Step("reading the game");
   GameCopy copy = CopyGame(disk, command.dir, command.config);
-  const CheckResult result = CheckGame(copy, ClockSeed(), &progress, disk.FreeSpace(command.dir));
+  // The steps vdtool night does after the month, when asked for, on the game as it is now (the
+  // rehearsal below leaves the copy a month on).
+  std::vector<std::string> afterMonth;
+  if (command.history || command.publish) {
+    GameDir game = StartUpFailure(copy, true) ? LoadConfiguration(copy) : LoadGame(copy);
+    game.dir = command.dir;
+    afterMonth = AfterMonthStops(disk, command, game);
+  }
+  CheckResult result = CheckGame(copy, ClockSeed(), &progress, disk.FreeSpace(command.dir));
+  for (const std::string& why : afterMonth)
+    result.findings.push_back({Finding::Severity::kStop, "", why});
   progress.Finish();
   if (!result.summary.empty()) out << result.summary << "\n";
   long stops = 0;

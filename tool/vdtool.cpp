@@ -17,6 +17,7 @@
 #include "tool/check.h"
 #include "tool/history.h"
 #include "tool/new_game.h"
+#include "tool/night.h"
 #include "tool/rehearsal.h"
 #include "tool/show.h"
 #include "tool/standings.h"
@@ -58,11 +59,14 @@ constexpr CommandHelp kCommandHelp[] = {
       full. The counts come from DIR/vorandia.cfg (or FILE), else from the file
       sizes.
 )"},
-    {"check", R"(  vdtool check DIR [CONFIG]
+    {"check", R"(  vdtool check DIR [CONFIG] [--history [DB]] [--publish FILE]
       List, one line each, what would stop the next vdnight run and what looks
       wrong. The run is rehearsed in memory, so a stop is the failure line
-      vdnight would give. CONFIG defaults to DIR/vorandia.cfg. Exit status 0:
-      the run would complete; 1: it would stop.
+      vdnight would give. CONFIG defaults to DIR/vorandia.cfg. --history and
+      --publish check the steps of vdtool night after the month too: that the
+      history database DB (DIR/vorandia-history.sqlite) can be written and the
+      page FILE replaced. Exit status 0: the run would complete; 1: it would
+      stop.
 )"},
     {"rehearse", R"(  vdtool rehearse DIR [CONFIG] [--months N] [--seed S] [--json] [--wide]
       Run N months (default 1) of vdnight on a copy of the game in memory and
@@ -87,6 +91,25 @@ constexpr CommandHelp kCommandHelp[] = {
       The recorded games, the months of the latest one, its eliminations and
       the hall of fame; --empire N: that empire's course month by month. The
       tables fit 80 columns; --wide adds the ships, installations and assets.
+)"},
+    {"night", R"(  vdtool night DIR [CONFIG] [--history [DB]] [--publish FILE [--all]]
+               [--log FILE] [--seed S] [--again]
+  vdtool night DIR [CONFIG] --after [--history [DB]] [--publish FILE [--all]]
+      The whole night in one command, holding the game directory's lock: the
+      check of vdtool check and of the steps below, the month as vdnight runs
+      it in DIR, then (--history) the month recorded in the history DB, by
+      default DIR/vorandia-history.sqlite, and (--publish) the standings page
+      (--all: every empire) written beside FILE and renamed over it. The
+      month's console goes to the log, DIR/night.log unless --log FILE (- for
+      standard output); the night before's is kept as night.log.1. A few lines
+      on standard error, one a step; nothing on standard output. A second
+      month on the same day is refused unless --again (the time of the last is
+      kept in DIR/night.last). --seed S as vdnight --seed. CONFIG goes before
+      the options. --after does only the steps after the month, for the month
+      the game is at. Exit status 0: all done; 1: the month was not run and the
+      game is unchanged; 2: bad options; 3: the month was resolved and stands,
+      a later step failed: do not run the night again, fix the cause and run
+      the line the night printed, with --after.
 )"},
 };
 
@@ -177,6 +200,8 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
         return RecordHistoryCommand(disk, command, out, err);
       case ToolAction::kHistoryShow:
         return ShowHistoryCommand(command, out, err);
+      case ToolAction::kNight:
+        return NightCommand(disk, command, err);
     }
   } catch (const Failure& failure) {
     progress.Finish();

@@ -103,6 +103,23 @@ TEST(Arguments, EachWrongCommandLineHasItsOwnMessage) {
       {{"history", "record", "g", "--wide"}, "unknown option for history record: --wide"},
       {{"history", "record", "g", "--empire", "1"}, "unknown option for history record: --empire"},
       {{"history", "record", "g", "--db"}, "--db needs a value"},
+      // night
+      {{"night"}, "night needs a directory and, optionally, a configuration file"},
+      {{"night", "g", "c", "d"}, "night needs a directory and, optionally, a configuration file"},
+      {{"night", "g", "--publish"}, "--publish needs a value"},
+      {{"night", "g", "--all"}, "night --all goes with --publish"},
+      {{"night", "g", "--after"}, "night --after needs --history or --publish: the steps to do"},
+      {{"night", "g", "--after", "--history", "--again"},
+       "night --after runs no month: --again, --seed and --log do not go with it"},
+      {{"night", "g", "--after", "--publish", "p", "--seed", "1"},
+       "night --after runs no month: --again, --seed and --log do not go with it"},
+      {{"night", "g", "--history="}, "--history= needs a value"},
+      {{"night", "g", "--log="}, "--log needs a file, or - for standard output"},
+      {{"night", "g", "--seed", "-1"}, "--seed must be 0..4294967295, not -1"},
+      {{"night", "g", "--json"}, "unknown option for night: --json"},
+      {{"night", "g", "--db", "h"}, "unknown option for night: --db"},
+      {{"check", "g", "--log", "l"}, "unknown option for check: --log"},
+      {{"check", "g", "--again"}, "unknown option for check: --again"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -169,6 +186,38 @@ TEST(Arguments, EachOptionReachesItsField) {
   EXPECT_EQ(recorded.action, ToolAction::kHistoryRecord);
   EXPECT_EQ(recorded.config, "c");
   EXPECT_EQ(recorded.db, "h");
+
+  const ToolCommand night =
+      ParseArguments({"night", "g", "c", "--history", "h.sqlite", "--publish=/w/p.html", "--all",
+                      "--log", "-", "--seed", "7", "--again"});
+  EXPECT_EQ(night.action, ToolAction::kNight);
+  EXPECT_EQ(night.dir, "g");
+  EXPECT_EQ(night.config, "c");
+  EXPECT_TRUE(night.history);
+  EXPECT_EQ(night.db, "h.sqlite");
+  EXPECT_EQ(night.publish, "/w/p.html");
+  EXPECT_TRUE(night.all);
+  EXPECT_EQ(night.log, "-");
+  EXPECT_EQ(night.monthSeed, 7u);
+  EXPECT_TRUE(night.again);
+  EXPECT_FALSE(night.after);
+  // --history without a database: the game's own; the next word is then an option or nothing.
+  for (const Args& args :
+       {Args{"night", "g", "--history"}, Args{"night", "g", "--history", "--again"},
+        Args{"check", "g", "--history", "--publish", "p"}}) {
+    const ToolCommand c = ParseArguments(args);
+    EXPECT_TRUE(c.history);
+    EXPECT_FALSE(c.db);
+    EXPECT_FALSE(c.config);
+  }
+  const ToolCommand after = ParseArguments({"night", "g", "--after", "--history=h"});
+  EXPECT_TRUE(after.after);
+  EXPECT_EQ(after.db, "h");
+  const ToolCommand checkedAfter =
+      ParseArguments({"check", "g", "--history", "h", "--publish", "p"});
+  EXPECT_EQ(checkedAfter.action, ToolAction::kCheck);
+  EXPECT_EQ(checkedAfter.db, "h");
+  EXPECT_EQ(checkedAfter.publish, "p");
 
   const ToolCommand course =
       ParseArguments({"history", "show", "g", "--empire=32767", "--json", "--wide", "--db", "h"});

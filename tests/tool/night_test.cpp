@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: MIT
+// vdtool night as a board's scheduler runs it: as the board's user, in a temporary game
+// directory, each outcome with its exit status, its lines and the game it leaves.
+#include "tool/night.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/records.h"
+#include "support/test_support.h"
+#include "tool/arguments.h"
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+long LineCount(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A temporary directory with a game in `game`, made and owned by the board's user (nobody when
+// the tests run as root), with copies of the programs that user may run wherever the checkout
+// lies.
+class NightGame {
+ public:
+  explicit NightGame(const Args& made = {"--seed", "5"}) {
+    user_ = test::UnprivilegedUser();
+    chmod(tmp_.Path().c_str(), 0755);
+    fs::create_directories(tmp_ / "bin");
+    for (const char* program : {VDTOOL_PATH, VDNIGHT_PATH}) {
+      const fs::path to = fs::path(tmp_ / "bin") / fs::path(program).filename();
+      fs::copy_file(program, to);
+      chmod(to.c_str(), 0755);
+    }
+    fs::create_directories(tmp_ / "www");
+    Own(tmp_.Path());
+    Own(tmp_ / "www");
+    Args args = {"new", "game"};
+    args.insert(args.end(), made.begin(), made.end());
+    const test::ProgramResult result = Tool(args);
+    if (result.status != 0) throw std::runtime_error("vdtool new failed: " + result.err);
+  }
+
+  // Whether file modes hold for the board's user (not when it is root).
+  bool ModesCount() const { return user_ >= 0 && user_ != 0; }
+  int64_t User() const { return user_; }
+  const test::TempDir& Tmp() const { return tmp_; }
+  std::string Game() const { return tmp_ / "game"; }
+  std::string Path(const std::string& name) const { return tmp_ / name; }
+
+  test::ProgramResult Tool(const Args& args) const {
+    test::ProgramLimits limits;
+    limits.user = user_;
+    limits.seconds = 120;
+    return test::RunProgram(tmp_ / "bin/vdtool", args, tmp_.Path(), limits);
+  }
+  test::ProgramResult Vdnight(const Args& args) const {
+    test::ProgramLimits limits;
+    limits.user = user_;
+    limits.seconds = 120;
+    return test::RunProgram(tmp_ / "bin/vdnight", args, Game(), limits);
+  }
+  test::ProgramResult Night(const Args& options) const {
+    Args args = {"night", "game"};
+    args.insert(args.end(), options.begin(), options.end());
+    return Tool(args);
+  }
+
+  GameDate Date() const { return GameDate::Decode(test::ReadFile(Game() + "/Date.Vda")); }
+  // How many months the history holds for its latest game.
+  size_t RecordedMonths(const std::string& db = "game/vorandia-history.sqlite") const {
+    if (!test::FileExists(Path(db))) return 0;
+    const test::ProgramResult shown = Tool({"history", "show", "game", "--json", "--db", db});
+    if (shown.status != 0) return 0;
+    return nlohmann::json::parse(shown.out)["months"].size();
+  }
+
+  // The night in a child process of this test, as the board's user, with the test's clock and
+  // a call at each step after the month; the child's exit status, its standard error.
+  test::ProgramResult NightHere(const Args& options, const NightSeams& seams) const {
+    const std::string errPath = tmp_ / "child.err";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(err, 2);
+      if (user_ >= 0) {
+        const passwd* entry = getpwuid(static_cast<uid_t>(user_));
+        if (entry == nullptr || setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 ||
+            setuid(entry->pw_uid) != 0) {
+          _exit(125);
+        }
+      }
+      if (chdir(tmp_.Path().c_str()) != 0) _exit(127);
+      Args args = {"night", "game"};
+      args.insert(args.end(), options.begin(), options.end());
+      const auto disk = MakePosixFs();
+      const int status = NightCommand(*disk, ParseArguments(args), std::cerr, seams);
+      std::cerr.flush();
+      _exit(status);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    test::ProgramResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = test::ReadFile(errPath);
+    fs::remove(errPath);
+    return result;
+  }
+
+  void Own(const std::string& path) const {
+    if (user_ < 0) return;
+    const passwd* entry = getpwuid(static_cast<uid_t>(user_));
+    if (entry != nullptr && chown(path.c_str(), entry->pw_uid, entry->pw_gid) != 0) {
+      throw std::runtime_error("cannot chown " + path);
+    }
+  }
+
+ private:
+  test::TempDir tmp_;
+  int64_t user_ = -1;
+};
+
+const Args kEverything = {"--history", "--publish", "www/vorandia.html", "--seed", "3"};
+
+// What a stop says after "vdtool night: stop: ", up to the promise about the game.
+std::string StopReason(const std::string& err) {
+  const std::string head = "vdtool night: stop: ";
+  const std::string tail = "; the month was not run and the game is unchanged\n";
+  if (err.rfind(head, 0) != 0 || err.size() < head.size() + tail.size() ||
+      err.compare(err.size() - tail.size(), tail.size(), tail) != 0) {
+    return "(not a stop line: " + err + ")";
+  }
+  return err.substr(head.size(), err.size() - head.size() - tail.size());
+}
+
+TEST(Night, EveryStepDoneIsStatusZeroWithOneLineEach) {
+  NightGame g;
+  const test::ProgramResult night = g.Night(kEverything);
+  ASSERT_EQ(night.status, 0) << night.err;
+  EXPECT_EQ(night.out, "");
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < night.err.size();) {
+    const size_t end = night.err.find('\n', from);
+    lines.push_back(night.err.substr(from, end - from));
+    from = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << night.err;
+  EXPECT_EQ(lines[0],
+            "vdtool night: checked game: vdnight would complete the run (0 warnings); the "
+            "history database can be written; the page can be replaced");
+  EXPECT_EQ(lines[1].rfind("vdtool night: resolved January 3001: ", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(" battles, 0 empires eliminated, in "), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].substr(lines[1].find(" s; ")), " s; its console is in game/night.log");
+  EXPECT_EQ(lines[2], "vdtool night: recorded January 3001 of game 1 (5 live empires) in " +
+                          g.Game() + "/vorandia-history.sqlite; a new game");
+  EXPECT_EQ(lines[3], "vdtool night: published the standings page www/vorandia.html");
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_EQ(g.RecordedMonths(), 1u);
+  const std::string page = test::ReadFile(g.Path("www/vorandia.html"));
+  EXPECT_NE(page.find("January 3001"), std::string::npos);
+  EXPECT_NE(page.find("<svg"), std::string::npos) << "the history's chart";
+  // Nothing but the page is left in its directory.
+  EXPECT_EQ(test::Snapshot(g.Path("www")).size(), 1u);
+}
+
+// Every stop before the month: status 1, one line naming the reason, the game byte for byte as
+// it was and no log begun; vdtool check with the same targets stops with the same reason.
+TEST(Night, AStopBeforeTheMonthChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(NightGame&)> spoil;
+    bool needsModes;  // the spoiling is a file mode, which root does not meet
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a history database the board user may only read",
+       [](NightGame& g) {
+         ASSERT_EQ(g.Tool({"history", "record", "game"}).status, 0);
+         chmod((g.Game() + "/vorandia-history.sqlite").c_str(), 0444);
+       },
+       true, "history database game/vorandia-history.sqlite: Permission denied"},
+      {"a history database root left behind",
+       [](NightGame& g) {
+         ASSERT_EQ(g.Tool({"history", "record", "game"}).status, 0);
+         ASSERT_EQ(chown((g.Game() + "/vorandia-history.sqlite").c_str(), 0, 0), 0);
+       },
+       true, "history database game/vorandia-history.sqlite: Permission denied"},
+      {"a history database that is another program's",
+       [](NightGame& g) {
+         test::WriteFile(g.Game() + "/vorandia-history.sqlite", "plain text");
+         g.Own(g.Game() + "/vorandia-history.sqlite");
+       },
+       false, "history database game/vorandia-history.sqlite: is not a Vorandia history database"},
+      {"a history database that holds another game's history",
+       [](NightGame& g) {
+         ASSERT_EQ(g.Vdnight({"vorandia.cfg"}).status, 0);
+         ASSERT_EQ(g.Tool({"new", "other", "--seed", "9"}).status, 0);
+         ASSERT_EQ(
+             g.Tool({"history", "record", "other", "--db", "game/vorandia-history.sqlite"}).status,
+             0);
+       },
+       false,
+       "history database game/vorandia-history.sqlite: holds the history of another game, not "
+       "of the one in game (January 3001); give this game's with --history DB"},
+      {"a page directory the board user may not write",
+       [](NightGame& g) { chmod(g.Path("www").c_str(), 0555); }, true,
+       "the page www/vorandia.html cannot be replaced: Permission denied"},
+      {"a page that is a directory",
+       [](NightGame& g) { fs::create_directories(g.Path("www/vorandia.html")); }, false,
+       "the page www/vorandia.html cannot be replaced: it is a directory"},
+      {"a record file the month cannot write",
+       [](NightGame& g) { chmod((g.Game() + "/Planet.vda").c_str(), 0444); }, true,
+       "Permission denied in module VDNIGHT at address "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightGame g;
+    if (c.needsModes && !g.ModesCount()) continue;
+    c.spoil(g);
+    const auto before = test::Snapshot(g.Tmp().Path());
+    const test::ProgramResult night = g.Night(kEverything);
+    EXPECT_EQ(night.status, 1) << night.err;
+    EXPECT_EQ(night.out, "");
+    EXPECT_EQ(LineCount(night.err), 1) << night.err;
+    const std::string reason = StopReason(night.err);
+    EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    EXPECT_EQ(test::Snapshot(g.Tmp().Path()), before);
+
+    const test::ProgramResult checked =
+        g.Tool({"check", "game", "--history", "--publish", "www/vorandia.html"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("\nstop: " + StopReason(night.err) + "\n"), std::string::npos)
+        << checked.out;
+    EXPECT_EQ(test::Snapshot(g.Tmp().Path()), before);
+  }
+}
+
+TEST(Night, AnotherRunOnTheGameStopsItAtOnce) {
+  NightGame g;
+  const int held = open(g.Game().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto before = test::Snapshot(g.Tmp().Path());
+  const test::ProgramResult night = g.Night(kEverything);
+  close(held);
+  EXPECT_EQ(night.status, 1);
+  EXPECT_NE(StopReason(night.err).find("is in use by another run"), std::string::npos) << night.err;
+  EXPECT_EQ(test::Snapshot(g.Tmp().Path()), before);
+}
+
+TEST(Night, BadOptionsAreStatusTwo) {
+  NightGame g;
+  const auto before = test::Snapshot(g.Tmp().Path());
+  for (const Args& options : {Args{"--after"}, Args{"--all"}, Args{"--seed", "x"}}) {
+    const test::ProgramResult night = g.Night(options);
+    EXPECT_EQ(night.status, 2);
+    EXPECT_EQ(night.err.rfind("vdtool: ", 0), 0u) << night.err;
+  }
+  EXPECT_EQ(test::Snapshot(g.Tmp().Path()), before);
+}
+
+// A step after the month that fails leaves the month standing, resolved once: status 3 and the
+// line to run instead of the night; that line then does the rest, as often as it is run.
+TEST(Night, AFailedRecordingLeavesTheMonthStandingAndAfterCompletesIt) {
+  NightGame g;
+  const std::string db = g.Game() + "/vorandia-history.sqlite";
+  NightSeams seams;
+  seams.beforeStep = [&](NightStep step) {
+    if (step == NightStep::kHistory) test::WriteFile(db, "not a database, put there meanwhile");
+  };
+  const test::ProgramResult night = g.NightHere(kEverything, seams);
+  ASSERT_EQ(night.status, 3) << night.err;
+  const std::string last = night.err.substr(night.err.rfind("vdtool night: "));
+  EXPECT_EQ(last.rfind("vdtool night: recording the month in the history failed: history "
+                       "database " +
+                           db + ": is not a Vorandia history database",
+                       0),
+            0u)
+      << last;
+  const std::string advice =
+      ". The month (January 3001) stands: do not run the night again; fix the cause, then run: "
+      "vdtool night game --after --history --publish www/vorandia.html\n";
+  ASSERT_GE(last.size(), advice.size());
+  EXPECT_EQ(last.substr(last.size() - advice.size()), advice);
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_FALSE(test::FileExists(g.Path("www/vorandia.html")));
+
+  fs::remove(db);
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    const test::ProgramResult after =
+        g.Tool({"night", "game", "--after", "--history", "--publish", "www/vorandia.html"});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(LineCount(after.err), 2) << after.err;
+    EXPECT_EQ(g.Date().monthsRun, 1);
+    EXPECT_EQ(g.RecordedMonths(), 1u);
+    EXPECT_TRUE(test::FileExists(g.Path("www/vorandia.html")));
+  }
+  // The night itself is not run twice the same day.
+  EXPECT_EQ(g.Night(kEverything).status, 1);
+  EXPECT_EQ(g.Date().monthsRun, 1);
+}
+
+// Killed between the month and the history (a crash, a power cut), the night leaves the month
+// resolved and the lock free; --after records it, and the night counts it as tonight's.
+TEST(Night, ACrashAfterTheMonthLeavesItResolvedAndAfterRepairsIt) {
+  NightGame g;
+  NightSeams seams;
+  seams.beforeStep = [](NightStep step) {
+    if (step == NightStep::kHistory) raise(SIGKILL);
+  };
+  const test::ProgramResult night = g.NightHere(kEverything, seams);
+  ASSERT_EQ(night.status, -1) << night.err;
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_EQ(g.RecordedMonths(), 0u);
+  EXPECT_FALSE(test::FileExists(g.Path("www/vorandia.html")));
+
+  const test::ProgramResult again = g.Night(kEverything);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("a month was resolved today already"), std::string::npos) << again.err;
+  const test::ProgramResult after =
+      g.Tool({"night", "game", "--after", "--history", "--publish", "www/vorandia.html"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_EQ(g.RecordedMonths(), 1u);
+  EXPECT_TRUE(test::FileExists(g.Path("www/vorandia.html")));
+}
+
+// Local noon of a day in 2031, plus `minutes`.
+std::time_t LocalTime(int day, int hour, int minute) {
+  std::tm t{};
+  t.tm_year = 2031 - 1900;
+  t.tm_mon = 4;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+TEST(Night, ASecondMonthTheSameDayNeedsAgain) {
+  NightGame g;
+  const struct {
+    const char* what;
+    std::time_t now;
+    bool again;
+    int status;
+    int16_t monthsRun;
+  } nights[] = {
+      {"the first night", LocalTime(4, 4, 0), false, 0, 1},
+      {"the same day, late", LocalTime(4, 23, 59), false, 1, 1},
+      {"the same day with --again", LocalTime(4, 23, 59), true, 0, 2},
+      {"past midnight, a missed night caught up", LocalTime(5, 0, 1), false, 0, 3},
+      {"the night after, on time", LocalTime(6, 4, 0), false, 0, 4},
+  };
+  for (const auto& night : nights) {
+    SCOPED_TRACE(night.what);
+    NightSeams seams;
+    seams.now = [&] { return night.now; };
+    Args options = {"--seed", "1"};
+    if (night.again) options.push_back("--again");
+    const auto before = test::Snapshot(g.Game());
+    const test::ProgramResult result = g.NightHere(options, seams);
+    EXPECT_EQ(result.status, night.status) << result.err;
+    EXPECT_EQ(g.Date().monthsRun, night.monthsRun);
+    if (night.status == 1) {
+      EXPECT_EQ(StopReason(result.err),
+                "a month was resolved today already, at 2031-05-04 04:00:00 (the game is at "
+                "January 3001); the next one runs tomorrow, or now with --again");
+      EXPECT_EQ(test::Snapshot(g.Game()), before);
+    }
+  }
+}
+
+// The log is the month's console byte for byte as vdnight prints it, replaced each night with
+// the night before kept; --log - puts it on standard output instead.
+TEST(Night, TheLogHoldsVdnightsConsoleAndKeepsTheNightBefore) {
+  const Args busy = {"--systems", "300",      "--empires", "60",     "--players",
+                     "60",        "--fleets", "busy",      "--seed", "8"};
+  NightGame night(busy);
+  NightGame plain(busy);
+  NightGame shown(busy);
+  const auto vdnight = [](const NightGame& g, const std::string& seed) {
+    test::ProgramLimits limits;
+    limits.user = g.User();
+    return test::RunProgram(g.Path("bin/vdnight"), {"--seed", seed, "vorandia.cfg"}, g.Game(),
+                            limits);
+  };
+  std::string first;
+  for (const std::string seed : {"11", "12"}) {
+    SCOPED_TRACE(seed);
+    const test::ProgramResult ran = night.Night({"--seed", seed, "--again"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    const test::ProgramResult expected = vdnight(plain, seed);
+    ASSERT_EQ(expected.status, 0);
+    if (first.empty()) {
+      EXPECT_NE(expected.out.find("Battle!"), std::string::npos);
+    }
+    EXPECT_EQ(test::ReadFile(night.Game() + "/night.log"), expected.out);
+    if (!first.empty()) {
+      EXPECT_EQ(test::ReadFile(night.Game() + "/night.log.1"), first);
+    }
+    first = expected.out;
+    const test::ProgramResult onOutput = shown.Night({"--seed", seed, "--again", "--log", "-"});
+    EXPECT_EQ(onOutput.out, expected.out);
+    EXPECT_FALSE(test::FileExists(shown.Game() + "/night.log"));
+  }
+  for (const char* file : {"Empire.vda", "Planet.vda", "Squadron.vda", "Message.Vda", "Today.Vda",
+                           "vdbull.ans", "vdbull.txt"}) {
+    EXPECT_EQ(test::ReadFile(night.Game() + "/" + file), test::ReadFile(plain.Game() + "/" + file))
+        << file;
+  }
+}
+
+// The biggest galaxy in its busiest month prints about a million battle lines; the night's own
+// lines stay a handful, and the battles it counts are the log's.
+TEST(Night, StandardErrorStaysShortOnTheLargestBusyGalaxy) {
+  NightGame g({"--systems", "32767", "--empires", "32767", "--players", "32767", "--fleets", "busy",
+               "--seed", "26"});
+  const test::ProgramResult night = g.Night(kEverything);
+  ASSERT_EQ(night.status, 0) << night.err;
+  EXPECT_EQ(night.out, "");
+  EXPECT_LE(LineCount(night.err), 12) << night.err;
+  const std::string log = test::ReadFile(g.Game() + "/night.log");
+  long battles = 0;
+  for (size_t at = log.find("Battle!"); at != std::string::npos; at = log.find("Battle!", at + 1))
+    ++battles;
+  EXPECT_GT(battles, 900000);
+  EXPECT_NE(night.err.find(": " + std::to_string(battles) + " battles, "), std::string::npos)
+      << night.err;
+}
+
+}  // namespace
+}  // namespace vd

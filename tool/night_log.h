@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Where the night puts the month's console: a log file that each night replaces.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vd {
+
+// The default log, in the game directory.
+inline constexpr const char* kNightLogFile = "night.log";
+
+// Opens a new, empty `path` for the month's console: what it held before (the previous night)
+// is kept as `path`.1 and replaces that. Created exclusively, so nothing another user planted
+// under the name (a link, a file with other links) is ever written through. Throws
+// std::runtime_error saying why it cannot be.
+std::FILE* OpenNightLog(const std::string& path);
+
+}  // namespace vd
