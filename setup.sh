@@ -33,6 +33,8 @@ for target in "${targets[@]}"; do
     # The standings page's browser test renders it in headless Chromium; without it the test
     # is skipped, so it is installed quietly and may fail.
     native) command -v chromium >/dev/null 2>&1 || optional+=(chromium)
+      # The page printed to PDF is read back with pdftotext; without it that test is skipped.
+      command -v pdftotext >/dev/null 2>&1 || optional+=(poppler-utils)
       # The Debian package's test runs lintian on it.
       want lintian lintian ;;
     aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64

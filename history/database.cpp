@@ -110,6 +110,9 @@ void HistoryDb::Open(Mode mode) {
   // could not read it. A database made in WAL mode by an earlier vdtool is converted here.
   Execute("PRAGMA journal_mode = DELETE");
   Execute("PRAGMA synchronous = FULL");
+  // A month of the largest galaxy in memory until its commit: a cache that spilled would write
+  // and sync the journal more than once.
+  Execute("PRAGMA cache_size = -65536");
   BringUpToDate(PragmaValue("user_version"));
 }
 

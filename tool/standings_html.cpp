@@ -12,8 +12,10 @@ namespace {
 // The bulletin's colours on its black screen: the PC's bright white banner, bright blue
 // heading, bright red rule, and bright yellow, cyan, magenta and yellow row columns. Names wrap
 // (keeping their inner blanks, breaking a long word where it must) and numbers do not, so on a
-// phone every column stays on the screen; there the margins and the type are smaller.
-constexpr const char* kStyle = R"(html { text-size-adjust: 100%; -webkit-text-size-adjust: 100%; }
+// phone every column stays on the screen; there the margins and the type are smaller. On paper
+// (printed without background graphics) the page is dark on white.
+constexpr const char* kStyle = R"(:root { color-scheme: dark; }
+html { text-size-adjust: 100%; -webkit-text-size-adjust: 100%; }
 body { background: #000000; color: #aaaaaa; margin: 2em;
   font-family: "DejaVu Sans Mono", "Liberation Mono", Consolas, monospace; }
 h1 { color: #ffffff; font-size: 2em; letter-spacing: 0.3em; margin: 0; }
@@ -34,6 +36,14 @@ p.none { color: #aaaaaa; }
   body { margin: 0.5em; font-size: 13px; }
   h1 { font-size: 1.6em; }
   th, td { padding: 0.1em 0.25em; }
+}
+@page { size: A4; margin: 15mm; }
+@media print {
+  :root { color-scheme: light; }
+  body { background: #ffffff; color: #000000; margin: 0; }
+  h1, p.date, th, td, p.none { color: #000000; }
+  th { border-bottom-color: #000000; }
+  tr { break-inside: avoid; }
 }
 )";
 

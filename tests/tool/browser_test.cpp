@@ -9,6 +9,7 @@
 #include "support/game_builder.h"
 #include "support/test_support.h"
 #include "text/text_functions.h"
+#include "tool/json_reader.h"
 #include "tool/new_game.h"
 #include "tool/tool_run.h"
 
@@ -238,6 +239,59 @@ parent.document.body.setAttribute('data-measured', [innerWidth,
     EXPECT_EQ(rows, 30);
     EXPECT_EQ(cells, 30 * 6);
     EXPECT_EQ(cut, 0) << "cells cut off or off the screen";
+  }
+}
+
+// Printed to PDF at A4, as a sysop prints the page for a club wall: every row of the table is
+// on paper, and so is the chart with its labels and its legend.
+TEST_F(Browser, PrintedAtA4TheTableAndTheChartStay) {
+  if (access("/usr/bin/pdftotext", X_OK) != 0) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  TempDir dir;
+  const std::string game = dir / "game";
+  CreateGame(game, MakeNewGame({.systems = 60, .empires = 40, .players = 40, .seed = 12}));
+  for (int month = 1; month <= 3; ++month) {
+    ASSERT_EQ(
+        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
+            .status,
+        0);
+    ASSERT_EQ(Tool({"history", "record", game}).status, 0);
+  }
+  const auto page = Tool({"standings", game, "--html", "--history", "--all"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  test::WriteFile(dir / "standings.html", page.out);
+  std::vector<std::string> args = {"60",
+                                   browser,
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--user-data-dir=" + dir / "profile",
+                                   "--no-pdf-header-footer",
+                                   "--print-to-pdf=" + dir / "page.pdf"};
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  args.push_back("file://" + dir / "standings.html");
+  const auto printed = test::RunProgram("/usr/bin/timeout", args, dir.Path());
+  if (printed.status != 0 || !test::FileExists(dir / "page.pdf")) {
+    GTEST_SKIP() << "chromium could not print here (status " << printed.status
+                 << "): " << printed.err.substr(0, 300);
+  }
+  const auto info = test::RunProgram("/usr/bin/pdfinfo", {dir / "page.pdf"}, dir.Path());
+  EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+  const auto text =
+      test::RunProgram("/usr/bin/pdftotext", {"-raw", dir / "page.pdf", "-"}, dir.Path());
+  ASSERT_EQ(text.status, 0) << text.err;
+  // Every row's empire and score, in the table's order.
+  const auto json = test::ParseJson(Tool({"standings", game, "--json", "--all"}).out);
+  ASSERT_EQ(json["standings"].items.size(), 40u);
+  size_t at = 0;
+  for (const test::Json& row : json["standings"].items) {
+    SCOPED_TRACE(row["empire"].text);
+    at = text.out.find(row["empire"].text, at);
+    ASSERT_NE(at, std::string::npos) << text.out;
+  }
+  // The chart: its heading, its month labels and score labels drawn, its legend and its note.
+  for (const char* shown :
+       {"Scores over 3 months", "Jan 3001", "Mar 3001", "20 are left", "Hall of fame"}) {
+    EXPECT_NE(text.out.find(shown), std::string::npos) << shown << "\n" << text.out;
   }
 }
 

@@ -435,5 +435,82 @@ TEST(History, AReaderThatMayOnlyReadReadsWhileARecordingRuns) {
   EXPECT_FALSE(test::FileExists(db + "-wal"));
 }
 
+// The attribute `name` of an element starting at `at`.
+std::string Attribute(const std::string& html, size_t at, const std::string& name) {
+  const size_t start = html.find(name + "=\"", at) + name.size() + 2;
+  return html.substr(start, html.find('"', start) - start);
+}
+
+double LabelValue(const std::string& text) {
+  double v = std::stod(text);
+  if (text.back() == 'k') v *= 1e3;
+  if (text.back() == 'M') v *= 1e6;
+  return v;
+}
+
+// Every drawn line is visible, capped with a note, and read back through the axis labels it
+// gives the scores history show gives, within the drawing's resolution.
+TEST(History, TheChartDrawsWhatHistoryShowSays) {
+  TempDir tmp;
+  const std::string game = tmp / "game";
+  CreateGame(game, MakeNewGame({.systems = 60, .empires = 25, .players = 25, .seed = 6}));
+  for (int month = 1; month <= 4; ++month) {
+    ASSERT_EQ(
+        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
+            .status,
+        0);
+    ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
+  }
+  const auto page = Tool({"standings", game, "--html", "--history", "--all"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  const std::string& html = page.out;
+  EXPECT_NE(html.find("The chart draws the first 20 of the 25 empires listed; 5 are left out. "
+                      "One empire's scores, month by month: vdtool history show DIR --empire N."),
+            std::string::npos);
+  // The score axis: its labels' values at their heights (a label sits 5 units below its tick).
+  std::vector<std::pair<double, double>> ticks;  // (y, value)
+  for (size_t at = html.find("<text class=\"score\""); at != std::string::npos;
+       at = html.find("<text class=\"score\"", at + 1)) {
+    const size_t text = html.find('>', at) + 1;
+    ticks.emplace_back(std::stod(Attribute(html, at, "y")) - 5,
+                       LabelValue(html.substr(text, html.find('<', text) - text)));
+    EXPECT_LT(std::stod(Attribute(html, at, "x")), 66 - 2) << "a label touches the axis";
+  }
+  ASSERT_GE(ticks.size(), 3u);
+  const auto [yHigh, high] = ticks.back();
+  const auto [yLow, low] = ticks.front();
+  EXPECT_GT(low, 0) << "the axis fits the data, not 0 to the top";
+  const double perUnit = (high - low) / (yLow - yHigh);
+  const auto json = ParseJson(Tool({"standings", game, "--json", "--all"}).out);
+  size_t lines = 0;
+  for (size_t at = html.find("<g class=\"s"); at != std::string::npos;
+       at = html.find("<g class=\"s", at + 1), ++lines) {
+    const std::string kind = Attribute(html, at, "class");
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(kind, "s" + std::to_string(lines + 1));
+    // A colour of its own kind for the line and its legend swatch.
+    EXPECT_NE(html.find("svg.chart g." + kind + " { stroke: #"), std::string::npos);
+    EXPECT_NE(html.find("span.k" + std::to_string(lines + 1) + " { border-top-color: #"),
+              std::string::npos);
+    EXPECT_NE(html.find("<li><span class=\"key k" + std::to_string(lines + 1) + "\"></span>"),
+              std::string::npos);
+    const long number = static_cast<long>(json["standings"][lines]["number"].number);
+    const auto course = ParseJson(
+        Tool({"history", "show", game, "--empire", std::to_string(number), "--json"}).out);
+    std::istringstream points(Attribute(html, html.find("<polyline", at), "points"));
+    size_t month = 0;
+    for (std::string point; points >> point; ++month) {
+      ASSERT_LT(month, course["course"].items.size());
+      const double y = std::stod(point.substr(point.find(',') + 1));
+      const double score = high - (y - yHigh) * perUnit;
+      // Coordinates have one decimal: half a tenth of a unit either way.
+      EXPECT_NEAR(score, course["course"][month]["score"].number, 0.05 * perUnit + 1e-6)
+          << "month " << month;
+    }
+    EXPECT_EQ(month, course["course"].items.size());
+  }
+  EXPECT_EQ(lines, 20u);
+}
+
 }  // namespace
 }  // namespace vd
