@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <new>
 #include <random>
@@ -842,6 +843,43 @@ TEST(GameStore, ABulletinThroughADanglingLinkIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "bull.txt"));
   EXPECT_FALSE(test::FileExists(dir / "made.txt"));
   EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "eeee");
+}
+
+// Whatever has the journal's name when the commit begins (planted while the month ran: a link
+// to a file elsewhere, dangling or not, or a file) is removed, never written through: the
+// journal is made new, the month commits, and what the name led to is as it was.
+TEST(GameStore, TheJournalIsMadeNewWhateverHasItsName) {
+  const std::vector<
+      std::pair<const char*, std::function<void(const std::string&, const test::TempDir&)>>>
+      plants = {
+          {"a link to a file elsewhere",
+           [](const std::string& journal, const test::TempDir& outside) {
+             std::filesystem::create_symlink(outside / "precious", journal);
+           }},
+          {"a dangling link",
+           [](const std::string& journal, const test::TempDir& outside) {
+             std::filesystem::create_symlink(outside / "made", journal);
+           }},
+          {"a file", [](const std::string& journal,
+                        const test::TempDir&) { test::WriteFile(journal, "junk"); }},
+      };
+  for (const auto& [what, plant] : plants) {
+    SCOPED_TRACE(what);
+    test::TempDir dir;
+    test::TempDir outside;
+    test::WriteFile(outside / "precious", "precious");
+    test::WriteFile(dir / "Empire.vda", "eeee");
+    const auto posix = MakePosixFs();
+    GameStore store(*posix, dir.Path(), nullptr);
+    store.Begin();
+    store.OpenRecords(dir / "Empire.vda", 4).Write(1, "EEEE");
+    plant(dir / GameStore::kJournalName, outside);
+    EXPECT_EQ(store.Commit(), "");
+    EXPECT_EQ(test::ReadFile(dir / "Empire.vda"), "EEEE");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "vdnight.journal")));
+    EXPECT_EQ(test::Snapshot(outside.Path()),
+              (std::map<std::string, std::string>{{"precious", "precious"}}));
+  }
 }
 
 // Power lost while the journal's body was written: whatever part of it reached the disk (a
