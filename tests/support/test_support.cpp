@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -93,16 +94,25 @@ int OpenReport(int (&ends)[2]) {
   return ends[1];
 }
 
-// In the parent, once the child is forked: throws what the child reported, if anything.
-void ThrowIfNotStarted(int (&ends)[2], pid_t pid, const std::string& program,
-                       const std::string& cwd, int64_t user) {
+// In the parent, once the child is forked: what the child reported, if anything, once it has
+// started its program or ended. Closes both ends.
+std::optional<StartFailure> AwaitStart(int (&ends)[2]) {
   close(ends[1]);
   StartFailure failure{};
   ssize_t n;
   while ((n = read(ends[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
   }
   close(ends[0]);
-  if (n != static_cast<ssize_t>(sizeof failure)) return;
+  if (n != static_cast<ssize_t>(sizeof failure)) return std::nullopt;
+  return failure;
+}
+
+// The same, throwing what the child reported, once it has ended.
+void ThrowIfNotStarted(int (&ends)[2], pid_t pid, const std::string& program,
+                       const std::string& cwd, int64_t user) {
+  const auto reported = AwaitStart(ends);
+  if (!reported) return;
+  const StartFailure failure = *reported;
   waitpid(pid, nullptr, 0);
   static constexpr const char* kSteps[] = {"setting up its standard streams", "becoming the user",
                                            "entering the directory", "starting the program"};
@@ -166,14 +176,11 @@ Unprivileged FindUnprivileged() {
     }
     _exit(0);
   }
-  close(ends[1]);
-  StartFailure failure{};
-  const ssize_t n = read(ends[0], &failure, sizeof failure);
-  close(ends[0]);
+  const auto failure = AwaitStart(ends);
   waitpid(pid, nullptr, 0);
-  if (n == static_cast<ssize_t>(sizeof failure)) {
-    const std::string why = std::strerror(failure.error);
-    switch (failure.step) {
+  if (failure) {
+    const std::string why = std::strerror(failure->error);
+    switch (failure->step) {
       case StartStep::kUser:
         account.whyNone =
             "as root, the tests that run a program as another user run it as "
