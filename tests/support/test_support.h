@@ -53,7 +53,8 @@ struct ProgramLimits {
   enum class Stream { kCollected, kClosedPipe, kFullDevice };
   Stream output = Stream::kCollected;
   Stream error = Stream::kCollected;
-  // Run as this user (and its group) instead of the test's own; -1: as the test.
+  // Run as this user (and its group) instead of the test's own; -1: as the test. Another user
+  // than the test's own starts a copy of the program (see UnprivilegedAccount).
   int64_t user = -1;
 };
 
