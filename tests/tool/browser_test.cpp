@@ -281,11 +281,11 @@ TEST_F(Browser, PrintedAtA4TheTableAndTheChartStay) {
   ASSERT_EQ(text.status, 0) << text.err;
   // Every row's empire and score, in the table's order.
   const auto json = test::ParseJson(Tool({"standings", game, "--json", "--all"}).out);
-  ASSERT_EQ(json["standings"].items.size(), 40u);
+  ASSERT_EQ(json.at("standings").size(), 40u);
   size_t at = 0;
-  for (const test::Json& row : json["standings"].items) {
-    SCOPED_TRACE(row["empire"].text);
-    at = text.out.find(row["empire"].text, at);
+  for (const nlohmann::json& row : json.at("standings")) {
+    SCOPED_TRACE(row.at("empire").get<std::string>());
+    at = text.out.find(row.at("empire").get<std::string>(), at);
     ASSERT_NE(at, std::string::npos) << text.out;
   }
   // The chart: its heading, its month labels and score labels drawn, its legend and its note.

@@ -139,7 +139,7 @@ TEST(History, AYearOfNightsIsRecordedAsTheBulletinsShowedIt) {
   }
   const auto shown = Vdtool({"history", "show", ".", "--empire", "3", "--json"}, game);
   ASSERT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(ParseJson(shown.out)["course"].items.size(), 12u);
+  EXPECT_EQ(ParseJson(shown.out).at("course").size(), 12u);
 }
 
 TEST(History, AVictoryEntersTheHallOfFameAndANewGameFollows) {
@@ -166,14 +166,14 @@ TEST(History, AVictoryEntersTheHallOfFameAndANewGameFollows) {
 
   const auto shown = Tool({"history", "show", tmp.Path(), "--json"});
   ASSERT_EQ(shown.status, 0) << shown.err;
-  const test::Json json = ParseJson(shown.out);
-  EXPECT_EQ(json["games"].items.size(), 2u);
-  ASSERT_EQ(json["hallOfFame"].items.size(), 1u);
-  const test::Json& winner = json["hallOfFame"].items[0];
-  EXPECT_EQ(winner["number"].number, 1);
-  EXPECT_EQ(winner["empire"].text, "Red");
-  EXPECT_EQ(winner["player"].text, "Ann");
-  EXPECT_EQ(winner["game"].number, 1);
+  const nlohmann::json json = ParseJson(shown.out);
+  EXPECT_EQ(json.at("games").size(), 2u);
+  ASSERT_EQ(json.at("hallOfFame").size(), 1u);
+  const nlohmann::json& winner = json.at("hallOfFame").at(0);
+  EXPECT_EQ(winner.at("number").get<double>(), 1);
+  EXPECT_EQ(winner.at("empire").get<std::string>(), "Red");
+  EXPECT_EQ(winner.at("player").get<std::string>(), "Ann");
+  EXPECT_EQ(winner.at("game").get<double>(), 1);
   const auto table = Tool({"history", "show", tmp.Path()});
   EXPECT_NE(table.out.find("Hall of fame:\n"), std::string::npos) << table.out;
 }
@@ -216,7 +216,7 @@ TEST(History, AFailedRecordingLeavesTheMonthsAsTheyWere) {
     EXPECT_FALSE(test::FileExists(game + "/new.sqlite-journal"));
   }
   ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
-  EXPECT_EQ(ParseJson(Tool({"history", "show", game, "--json"}).out)["months"].items.size(), 2u);
+  EXPECT_EQ(ParseJson(Tool({"history", "show", game, "--json"}).out).at("months").size(), 2u);
 }
 
 TEST(History, TheChartNamesStayInertAndThePageWithoutItIsUnchanged) {
@@ -304,10 +304,10 @@ TEST(History, RecordsTheGameAsTheRollBackLeavesItUnderTheNightsLock) {
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   EXPECT_EQ(recorded.err, "vdtool: an interrupted run will be rolled back by the next vdnight\n");
   EXPECT_NE(recorded.out.find("(2 live empires)"), std::string::npos) << recorded.out;
-  const test::Json course =
+  const nlohmann::json course =
       ParseJson(Tool({"history", "show", dir.Path(), "--db", db, "--empire", "2", "--json"}).out);
-  ASSERT_EQ(course["course"].items.size(), 1u);
-  EXPECT_EQ(course["course"][0]["player"].text, "Bob");
+  ASSERT_EQ(course.at("course").size(), 1u);
+  EXPECT_EQ(course.at("course").at(0).at("player").get<std::string>(), "Bob");
   EXPECT_TRUE(test::Snapshot(dir.Path()) == before) << "the game directory changed";
 }
 
@@ -494,20 +494,21 @@ TEST(History, TheChartDrawsWhatHistoryShowSays) {
               std::string::npos);
     EXPECT_NE(html.find("<li><span class=\"key k" + std::to_string(lines + 1) + "\"></span>"),
               std::string::npos);
-    const long number = static_cast<long>(json["standings"][lines]["number"].number);
+    const long number = json.at("standings").at(lines).at("number").get<long>();
     const auto course = ParseJson(
         Tool({"history", "show", game, "--empire", std::to_string(number), "--json"}).out);
     std::istringstream points(Attribute(html, html.find("<polyline", at), "points"));
     size_t month = 0;
     for (std::string point; points >> point; ++month) {
-      ASSERT_LT(month, course["course"].items.size());
+      ASSERT_LT(month, course.at("course").size());
       const double y = std::stod(point.substr(point.find(',') + 1));
       const double score = high - (y - yHigh) * perUnit;
       // Coordinates have one decimal: half a tenth of a unit either way.
-      EXPECT_NEAR(score, course["course"][month]["score"].number, 0.05 * perUnit + 1e-6)
+      EXPECT_NEAR(score, course.at("course").at(month).at("score").get<double>(),
+                  0.05 * perUnit + 1e-6)
           << "month " << month;
     }
-    EXPECT_EQ(month, course["course"].items.size());
+    EXPECT_EQ(month, course.at("course").size());
   }
   EXPECT_EQ(lines, 20u);
 }

@@ -8,7 +8,6 @@
 namespace vd {
 namespace {
 
-using test::Json;
 using test::ParseJson;
 
 // The reader is strict, so output that only a lenient reader would take fails the tests.
@@ -19,12 +18,13 @@ TEST(JsonReader, RefusesWhatIsNotJson) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ParseJson(text), std::runtime_error);
   }
-  const Json json = ParseJson(R"({"a": [1, -2.5e3, null, true, "\u00e4"], "b": {"a": 0}})");
-  EXPECT_EQ(json["a"][1].number, -2500);
-  EXPECT_EQ(json["a"][2].kind, Json::Kind::kNull);
-  EXPECT_TRUE(json["a"][3].boolean);
-  EXPECT_EQ(json["a"][4].text, "\u00e4");
-  EXPECT_EQ(json["b"]["a"].number, 0);
+  const nlohmann::json json =
+      ParseJson(R"({"a": [1, -2.5e3, null, true, "\u00e4"], "b": {"a": 0}})");
+  EXPECT_EQ(json.at("a").at(1).get<double>(), -2500);
+  EXPECT_TRUE(json.at("a").at(2).is_null());
+  EXPECT_TRUE(json.at("a").at(3).get<bool>());
+  EXPECT_EQ(json.at("a").at(4).get<std::string>(), "\u00e4");
+  EXPECT_EQ(json.at("b").at("a").get<double>(), 0);
 }
 
 }  // namespace

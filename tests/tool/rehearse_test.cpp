@@ -20,7 +20,6 @@ namespace vd {
 namespace {
 
 using test::GameBuilder;
-using test::Json;
 using test::ParseJson;
 using test::RunProgram;
 using test::TempDir;
@@ -50,38 +49,42 @@ TEST(Rehearse, ShowsWhatTheNextVdnightRunsWithTheSameSeedWrites) {
   ASSERT_EQ(rehearsed.status, 0) << rehearsed.err;
   EXPECT_EQ(rehearsed.err, "");
   EXPECT_EQ(test::Snapshot(tmp / "game"), before);
-  const Json report = ParseJson(rehearsed.out);
-  ASSERT_EQ(report["months"].items.size(), 3u);
+  const nlohmann::json report = ParseJson(rehearsed.out);
+  ASSERT_EQ(report.at("months").size(), 3u);
 
   CopyDirectory(tmp / "game", tmp / "real");
   for (size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE("month " + std::to_string(k + 1));
-    const Json& month = report["months"][k];
-    EXPECT_EQ(month["seed"].number, 4242.0 + double(k));
+    const nlohmann::json& month = report.at("months").at(k);
+    EXPECT_EQ(month.at("seed").get<double>(), 4242.0 + double(k));
     const auto night = RunProgram(
         VDNIGHT_PATH, {"--seed", std::to_string(4242 + k), "vorandia.cfg"}, tmp / "real");
     ASSERT_EQ(night.status, 0) << night.err;
-    EXPECT_EQ(month["status"].number, 0);
-    EXPECT_EQ(month["console"].text, Cp437ToUtf8(night.out));
-    EXPECT_EQ(month["news"].text, Cp437ToUtf8(test::ReadFile(tmp / "real/Today.Vda")));
-    EXPECT_NE(month["news"].text.find("captured"), std::string::npos);
+    EXPECT_EQ(month.at("status").get<double>(), 0);
+    EXPECT_EQ(month.at("console").get<std::string>(), Cp437ToUtf8(night.out));
+    EXPECT_EQ(month.at("news").get<std::string>(),
+              Cp437ToUtf8(test::ReadFile(tmp / "real/Today.Vda")));
+    EXPECT_NE(month.at("news").get<std::string>().find("captured"), std::string::npos);
   }
   const auto standings = Tool({"standings", tmp / "real", "--json"});
   ASSERT_EQ(standings.status, 0) << standings.err;
-  const Json real = ParseJson(standings.out)["standings"];
-  const Json& shown = report["standings"];
-  ASSERT_EQ(shown.items.size(), real.items.size());
-  for (size_t i = 0; i < real.items.size(); ++i) {
+  const nlohmann::json real = ParseJson(standings.out).at("standings");
+  const nlohmann::json& shown = report.at("standings");
+  ASSERT_EQ(shown.size(), real.size());
+  for (size_t i = 0; i < real.size(); ++i) {
     for (const char* field : {"rank", "number", "systems", "score"}) {
-      EXPECT_EQ(shown[i][field].number, real[i][field].number) << field << " of row " << i;
+      EXPECT_EQ(shown.at(i).at(field).get<double>(), real.at(i).at(field).get<double>())
+          << field << " of row " << i;
     }
-    EXPECT_EQ(shown[i]["empire"].text, real[i]["empire"].text);
+    EXPECT_EQ(shown.at(i).at("empire").get<std::string>(),
+              real.at(i).at("empire").get<std::string>());
   }
   // Per empire: before is the game as it was, after is what three months made of it.
-  const Json& empires = report["empires"];
-  ASSERT_EQ(empires.items.size(), 6u);
-  EXPECT_EQ(empires[0]["empire"].text, "\u00C4\u2591<&\"\\oncord");
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(empires[i]["before"]["systems"].number, 1);
+  const nlohmann::json& empires = report.at("empires");
+  ASSERT_EQ(empires.size(), 6u);
+  EXPECT_EQ(empires.at(0).at("empire").get<std::string>(), "\u00C4\u2591<&\"\\oncord");
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(empires.at(i).at("before").at("systems").get<double>(), 1);
 }
 
 // The door's colour codes are for the door: the text report takes them out of the news (on a
@@ -91,7 +94,7 @@ TEST(Rehearse, TextNewsWithoutTheDoorsColourCodes) {
   MakeGame(tmp / "game");
   const auto json =
       RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242", "--json"}, tmp.Path());
-  const std::string news = ParseJson(json.out)["months"][0]["news"].text;
+  const std::string news = ParseJson(json.out).at("months").at(0).at("news").get<std::string>();
   ASSERT_NE(news.find("@X0A System #"), std::string::npos) << news;
   const auto text = RunProgram(VDTOOL_PATH, {"rehearse", "game", "--seed", "4242"}, tmp.Path());
   ASSERT_EQ(text.status, 0) << text.err;
@@ -203,11 +206,11 @@ TEST(Rehearse, AFailureIsTheLineAndStatusOfVdnight) {
 
   const auto json = Tool({"rehearse", tmp / "game", "--seed", "1", "--months", "3", "--json"});
   EXPECT_EQ(json.status, 1);
-  const Json report = ParseJson(json.out);
-  ASSERT_EQ(report["months"].items.size(), 1u);  // no month after the one that stops
-  EXPECT_EQ(report["months"][0]["failure"].text + "\n", night.err);
-  EXPECT_EQ(report["months"][0]["console"].text, night.out);
-  EXPECT_EQ(report["status"].number, 1);
+  const nlohmann::json report = ParseJson(json.out);
+  ASSERT_EQ(report.at("months").size(), 1u);  // no month after the one that stops
+  EXPECT_EQ(report.at("months").at(0).at("failure").get<std::string>() + "\n", night.err);
+  EXPECT_EQ(report.at("months").at(0).at("console").get<std::string>(), night.out);
+  EXPECT_EQ(report.at("status").get<double>(), 1);
 
   const auto text = Tool({"rehearse", tmp / "game", "--seed", "1"});
   EXPECT_EQ(text.status, 1);
@@ -239,12 +242,13 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
                            "shown as it will be then.\n"),
             std::string::npos);
   EXPECT_NE(shown.out.find(" Bob "), std::string::npos) << shown.out;  // empire 2, whole again
-  const Json json = ParseJson(Tool({"show", dir.Path(), "--json"}).out);
-  EXPECT_EQ(json["note"].text, "an interrupted run will be rolled back by the next vdnight");
-  EXPECT_EQ(json["empires"][1]["player"].text, "Bob");
+  const nlohmann::json json = ParseJson(Tool({"show", dir.Path(), "--json"}).out);
+  EXPECT_EQ(json.at("note").get<std::string>(),
+            "an interrupted run will be rolled back by the next vdnight");
+  EXPECT_EQ(json.at("empires").at(1).at("player").get<std::string>(), "Bob");
   const auto standings = Tool({"standings", dir.Path(), "--json"});
   EXPECT_EQ(standings.err, "vdtool: an interrupted run will be rolled back by the next vdnight\n");
-  EXPECT_EQ(ParseJson(standings.out)["standings"].items.size(), 2u);
+  EXPECT_EQ(ParseJson(standings.out).at("standings").size(), 2u);
 
   const auto checked = Tool({"check", dir.Path()});
   EXPECT_EQ(checked.status, 0) << checked.out;
@@ -256,10 +260,12 @@ TEST(Rehearse, ShowAndCheckSeeTheGameAsTheRollBackLeavesIt) {
   EXPECT_EQ(test::Snapshot(dir.Path()), before);
 
   // The rehearsal starts from the rolled-back game, as vdnight does.
-  const Json rehearsed = ParseJson(Tool({"rehearse", dir.Path(), "--seed=3", "--json"}).out);
-  EXPECT_EQ(rehearsed["note"].text, "an interrupted run will be rolled back by the next vdnight");
-  ASSERT_EQ(rehearsed["empires"].items.size(), 2u);
-  EXPECT_EQ(rehearsed["empires"][1]["empire"].text, "Blue");
+  const nlohmann::json rehearsed =
+      ParseJson(Tool({"rehearse", dir.Path(), "--seed=3", "--json"}).out);
+  EXPECT_EQ(rehearsed.at("note").get<std::string>(),
+            "an interrupted run will be rolled back by the next vdnight");
+  ASSERT_EQ(rehearsed.at("empires").size(), 2u);
+  EXPECT_EQ(rehearsed.at("empires").at(1).at("empire").get<std::string>(), "Blue");
   EXPECT_EQ(test::Snapshot(dir.Path()), before);
 }
 
@@ -352,10 +358,10 @@ TEST(Rehearse, FindsTheConfigurationAndBulletinsWhereVdnightDoes) {
     const auto night = RunProgram(VDNIGHT_PATH, {"--seed", "2", config}, tmp / "game");
     EXPECT_EQ(night.status, c.status) << night.err;
     EXPECT_EQ(rehearsed.status, c.status) << rehearsed.out;
-    const Json month = ParseJson(rehearsed.out)["months"][0];
-    EXPECT_EQ(month["console"].text, night.out);
+    const nlohmann::json month = ParseJson(rehearsed.out).at("months").at(0);
+    EXPECT_EQ(month.at("console").get<std::string>(), night.out);
     if (c.status != 0) {
-      EXPECT_EQ(month["failure"].text + "\n", night.err);
+      EXPECT_EQ(month.at("failure").get<std::string>() + "\n", night.err);
     }
   }
 }

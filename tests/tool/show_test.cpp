@@ -17,7 +17,6 @@ namespace vd {
 namespace {
 
 using test::GameBuilder;
-using test::Json;
 using test::ParseJson;
 using test::TempDir;
 using test::Tool;
@@ -39,9 +38,10 @@ std::string Trimmed(const std::string& field) {
   return field.substr(0, field.find_last_not_of(' ') + 1);
 }
 
-void ExpectShips(const Json& json, const std::array<int16_t, 7>& ships) {
-  ASSERT_EQ(json.items.size(), 6u);
-  for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(json[c - 1].number, ships[c]) << "class " << c;
+void ExpectShips(const nlohmann::json& json, const std::array<int16_t, 7>& ships) {
+  ASSERT_EQ(json.size(), 6u);
+  for (size_t c = 1; c <= 6; ++c)
+    EXPECT_EQ(json.at(c - 1).get<double>(), ships[c]) << "class " << c;
 }
 
 class ShowNewGame : public ::testing::Test {
@@ -50,7 +50,7 @@ class ShowNewGame : public ::testing::Test {
     files_ = MakeNewGame({.systems = 25, .empires = 6, .players = 4, .seed = 99});
     CreateGame(dir_.Path(), files_);
   }
-  Json ShowJson(const std::string& section) {
+  nlohmann::json ShowJson(const std::string& section) {
     const auto result = Tool({"show", dir_.Path(), section, "--json"});
     EXPECT_EQ(result.status, 0) << result.err;
     return ParseJson(result.out);
@@ -62,81 +62,81 @@ class ShowNewGame : public ::testing::Test {
 TEST_F(ShowNewGame, JsonGivesBackTheEmpiresAndDateWritten) {
   const auto result = Tool({"show", dir_.Path(), "--json"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const Json json = ParseJson(result.out);
-  EXPECT_FALSE(json.Has("systems"));
-  EXPECT_EQ(json["counts"]["from"].text, "configuration");
-  EXPECT_EQ(json["date"]["month"].number, 12);
-  EXPECT_EQ(json["date"]["year"].number, 3000);
-  EXPECT_EQ(json["date"]["monthsRun"].number, 0);
+  const nlohmann::json json = ParseJson(result.out);
+  EXPECT_FALSE(json.contains("systems"));
+  EXPECT_EQ(json.at("counts").at("from").get<std::string>(), "configuration");
+  EXPECT_EQ(json.at("date").at("month").get<double>(), 12);
+  EXPECT_EQ(json.at("date").at("year").get<double>(), 3000);
+  EXPECT_EQ(json.at("date").at("monthsRun").get<double>(), 0);
 
   const auto empires = Decoded<Empire>(files_, kEmpireFile);
-  ASSERT_EQ(json["empires"].items.size(), empires.size());
+  ASSERT_EQ(json.at("empires").size(), empires.size());
   for (size_t i = 0; i < empires.size(); ++i) {
     SCOPED_TRACE("empire " + std::to_string(i + 1));
-    const Json& j = json["empires"][i];
+    const nlohmann::json& j = json.at("empires").at(i);
     const Empire& e = empires[i];
-    EXPECT_EQ(j["number"].number, double(i + 1));
-    EXPECT_EQ(j["status"].text, i < 4 ? "active" : "free");
-    EXPECT_EQ(j["player"].text, Trimmed(FieldText(e.playerName)));
-    EXPECT_EQ(j["empire"].text, Trimmed(FieldText(e.empireName)));
-    EXPECT_EQ(j["lastPlayed"].number, e.lastPlayed);
-    EXPECT_EQ(j["rating"].number, e.rating);
-    EXPECT_EQ(j["population"].number, e.population);
-    EXPECT_EQ(j["systems"].number, e.systemCount);
-    EXPECT_EQ(j["dailyAllowance"].number, e.dailyAllowance);
-    EXPECT_EQ(j["resource1"].number, e.resource1);
-    EXPECT_EQ(j["resource2"].number, e.resource2);
-    ExpectShips(j["ships"], e.ships);
-    EXPECT_EQ(j["shortRangeCount"].number, e.shortRangeCount);
-    EXPECT_EQ(j["midRangeCount"].number, e.midRangeCount);
-    EXPECT_EQ(j["longRangeCount"].number, e.longRangeCount);
-    EXPECT_EQ(j["assetTotal"].number, e.assetTotal);
-    EXPECT_EQ(j["score"].number, e.score);
+    EXPECT_EQ(j.at("number").get<double>(), double(i + 1));
+    EXPECT_EQ(j.at("status").get<std::string>(), i < 4 ? "active" : "free");
+    EXPECT_EQ(j.at("player").get<std::string>(), Trimmed(FieldText(e.playerName)));
+    EXPECT_EQ(j.at("empire").get<std::string>(), Trimmed(FieldText(e.empireName)));
+    EXPECT_EQ(j.at("lastPlayed").get<double>(), e.lastPlayed);
+    EXPECT_EQ(j.at("rating").get<double>(), e.rating);
+    EXPECT_EQ(j.at("population").get<double>(), e.population);
+    EXPECT_EQ(j.at("systems").get<double>(), e.systemCount);
+    EXPECT_EQ(j.at("dailyAllowance").get<double>(), e.dailyAllowance);
+    EXPECT_EQ(j.at("resource1").get<double>(), e.resource1);
+    EXPECT_EQ(j.at("resource2").get<double>(), e.resource2);
+    ExpectShips(j.at("ships"), e.ships);
+    EXPECT_EQ(j.at("shortRangeCount").get<double>(), e.shortRangeCount);
+    EXPECT_EQ(j.at("midRangeCount").get<double>(), e.midRangeCount);
+    EXPECT_EQ(j.at("longRangeCount").get<double>(), e.longRangeCount);
+    EXPECT_EQ(j.at("assetTotal").get<double>(), e.assetTotal);
+    EXPECT_EQ(j.at("score").get<double>(), e.score);
   }
 }
 
 TEST_F(ShowNewGame, JsonGivesBackTheSystemsWritten) {
-  const Json json = ShowJson("systems");
+  const nlohmann::json json = ShowJson("systems");
   const auto planets = Decoded<Planet>(files_, kPlanetFile);
-  ASSERT_EQ(json["systems"].items.size(), planets.size());
+  ASSERT_EQ(json.at("systems").size(), planets.size());
   for (size_t i = 0; i < planets.size(); ++i) {
     SCOPED_TRACE("system " + std::to_string(i + 1));
-    const Json& j = json["systems"][i];
+    const nlohmann::json& j = json.at("systems").at(i);
     const Planet& p = planets[i];
-    EXPECT_EQ(j["owner"].number, p.owner);
-    EXPECT_EQ(j["population"].number, p.population);
-    EXPECT_EQ(j["growthRate"].number, p.growthRate);
-    EXPECT_EQ(static_cast<float>(j["yield1"].number), p.yield1);
-    EXPECT_EQ(static_cast<float>(j["yield2"].number), p.yield2);
-    EXPECT_EQ(static_cast<float>(j["yieldFactor"].number), p.yieldFactor);
-    ExpectShips(j["ships"], p.ships);
-    EXPECT_EQ(j["shortRange"].number, p.shortRange);
-    EXPECT_EQ(j["midRange"].number, p.midRange);
-    EXPECT_EQ(j["longRange"].number, p.longRange);
-    EXPECT_EQ(j["assets"].number, p.assets);
-    EXPECT_EQ(j["preserved"].text, std::string(48, '0'));
+    EXPECT_EQ(j.at("owner").get<double>(), p.owner);
+    EXPECT_EQ(j.at("population").get<double>(), p.population);
+    EXPECT_EQ(j.at("growthRate").get<double>(), p.growthRate);
+    EXPECT_EQ(static_cast<float>(j.at("yield1").get<double>()), p.yield1);
+    EXPECT_EQ(static_cast<float>(j.at("yield2").get<double>()), p.yield2);
+    EXPECT_EQ(static_cast<float>(j.at("yieldFactor").get<double>()), p.yieldFactor);
+    ExpectShips(j.at("ships"), p.ships);
+    EXPECT_EQ(j.at("shortRange").get<double>(), p.shortRange);
+    EXPECT_EQ(j.at("midRange").get<double>(), p.midRange);
+    EXPECT_EQ(j.at("longRange").get<double>(), p.longRange);
+    EXPECT_EQ(j.at("assets").get<double>(), p.assets);
+    EXPECT_EQ(j.at("preserved").get<std::string>(), std::string(48, '0'));
   }
 }
 
 TEST_F(ShowNewGame, JsonGivesBackTheSquadronsInFlight) {
-  const Json json = ShowJson("squadrons");
+  const nlohmann::json json = ShowJson("squadrons");
   const auto slots = Decoded<Squadron>(files_, kSquadronFile);
   size_t next = 0;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i].owner <= 0) continue;
     SCOPED_TRACE("slot " + std::to_string(i + 1));
-    ASSERT_LT(next, json["squadrons"].items.size());
-    const Json& j = json["squadrons"][next++];
+    ASSERT_LT(next, json.at("squadrons").size());
+    const nlohmann::json& j = json.at("squadrons").at(next++);
     const Squadron& q = slots[i];
-    EXPECT_EQ(j["slot"].number, double(i + 1));
-    EXPECT_EQ(j["owner"].number, q.owner);
-    EXPECT_EQ(j["distance"].number, q.distance);
-    EXPECT_EQ(j["destination"].number, q.destination);
-    EXPECT_EQ(j["speed"].number, q.speed);
-    ExpectShips(j["ships"], q.ships);
+    EXPECT_EQ(j.at("slot").get<double>(), double(i + 1));
+    EXPECT_EQ(j.at("owner").get<double>(), q.owner);
+    EXPECT_EQ(j.at("distance").get<double>(), q.distance);
+    EXPECT_EQ(j.at("destination").get<double>(), q.destination);
+    EXPECT_EQ(j.at("speed").get<double>(), q.speed);
+    ExpectShips(j.at("ships"), q.ships);
   }
   EXPECT_EQ(next, 12u);
-  EXPECT_EQ(json["squadrons"].items.size(), next);
+  EXPECT_EQ(json.at("squadrons").size(), next);
 }
 
 TEST(Show, StoredBytesReachTheTerminalSafely) {
@@ -181,14 +181,15 @@ TEST(Show, StoredBytesReachTheTerminalSafely) {
 
   const auto json = Tool({"show", dir.Path(), "empires", "--json"});
   EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
-  const Json empires = ParseJson(json.out)["empires"];
-  EXPECT_EQ(empires[0]["player"].text, "R╔═╗ [31m\"q\\");
-  EXPECT_EQ(empires[0]["empire"].text, "Emp 1 X  |@\x7f");
-  EXPECT_EQ(empires[1]["player"].text, std::string("Bo\0b", 4));
-  EXPECT_EQ(empires[1]["empire"].text, "Blue");
+  const nlohmann::json empires = ParseJson(json.out).at("empires");
+  EXPECT_EQ(empires.at(0).at("player").get<std::string>(), "R╔═╗ [31m\"q\\");
+  EXPECT_EQ(empires.at(0).at("empire").get<std::string>(), "Emp 1 X  |@\x7f");
+  EXPECT_EQ(empires.at(1).at("player").get<std::string>(), std::string("Bo\0b", 4));
+  EXPECT_EQ(empires.at(1).at("empire").get<std::string>(), "Blue");
 
   const auto messages = Tool({"show", dir.Path(), "messages", "--json"});
-  EXPECT_EQ(ParseJson(messages.out)["messages"][0]["text"].text, "System # 3 │ taken\x07");
+  EXPECT_EQ(ParseJson(messages.out).at("messages").at(0).at("text").get<std::string>(),
+            "System # 3 │ taken\x07");
   const auto messageTable = Tool({"show", dir.Path(), "messages"});
   EXPECT_NE(messageTable.out.find("game   1  System # 3 │ taken?\n"), std::string::npos)
       << messageTable.out;
@@ -207,19 +208,19 @@ TEST(Show, JsonGivesNullForARealThatIsNoNumber) {
 
   const auto empires = Tool({"show", dir.Path(), "empires", "--json"});
   ASSERT_EQ(empires.status, 0) << empires.err;
-  const Json e = ParseJson(empires.out)["empires"];
-  EXPECT_EQ(e[0]["rating"].kind, Json::Kind::kNull);
-  EXPECT_EQ(e[0]["resource1"].kind, Json::Kind::kNull);
-  EXPECT_EQ(e[0]["resource2"].number, 10);
-  EXPECT_EQ(e[1]["resource2"].kind, Json::Kind::kNull);
-  EXPECT_EQ(e[1]["rating"].number, 1.5);
+  const nlohmann::json e = ParseJson(empires.out).at("empires");
+  EXPECT_TRUE(e.at(0).at("rating").is_null());
+  EXPECT_TRUE(e.at(0).at("resource1").is_null());
+  EXPECT_EQ(e.at(0).at("resource2").get<double>(), 10);
+  EXPECT_TRUE(e.at(1).at("resource2").is_null());
+  EXPECT_EQ(e.at(1).at("rating").get<double>(), 1.5);
 
   const auto systems = Tool({"show", dir.Path(), "systems", "--json"});
   ASSERT_EQ(systems.status, 0) << systems.err;
-  const Json p = ParseJson(systems.out)["systems"];
-  EXPECT_EQ(p[2]["yieldFactor"].kind, Json::Kind::kNull);
-  EXPECT_EQ(p[2]["population"].number, 3000);
-  EXPECT_EQ(p[1]["yieldFactor"].number, 1);
+  const nlohmann::json p = ParseJson(systems.out).at("systems");
+  EXPECT_TRUE(p.at(2).at("yieldFactor").is_null());
+  EXPECT_EQ(p.at(2).at("population").get<double>(), 3000);
+  EXPECT_EQ(p.at(1).at("yieldFactor").get<double>(), 1);
 }
 
 TEST(Show, TablesOfSquadronsAndEmpires) {
@@ -283,11 +284,11 @@ TEST(Show, CountsComeFromTheConfigurationElseFromTheFileSizes) {
     GameBuilder g = GameBuilder::Small();
     g.config = c.config;
     g.WriteTo(dir.Path());
-    const Json json = ParseJson(Tool({"show", dir.Path(), "systems", "--json"}).out);
-    EXPECT_EQ(json["counts"]["from"].text, c.from);
-    ASSERT_EQ(json["systems"].items.size(), c.systems);
+    const nlohmann::json json = ParseJson(Tool({"show", dir.Path(), "systems", "--json"}).out);
+    EXPECT_EQ(json.at("counts").at("from").get<std::string>(), c.from);
+    ASSERT_EQ(json.at("systems").size(), c.systems);
     if (c.systems > 4) {
-      EXPECT_EQ(json["systems"][4]["population"].number, 0);
+      EXPECT_EQ(json.at("systems").at(4).at("population").get<double>(), 0);
     }
   }
 }
@@ -298,10 +299,10 @@ TEST(Show, ConfigOptionNamesTheConfiguration) {
   g.config.clear();
   g.WriteTo(dir.Path());
   test::WriteFile(dir / "other.cfg", GameBuilder::Config("2", "1"));
-  const Json json =
+  const nlohmann::json json =
       ParseJson(Tool({"show", dir.Path(), "empires", "--json", "--config", dir / "OTHER.CFG"}).out);
-  EXPECT_EQ(json["counts"]["systems"].number, 2);
-  EXPECT_EQ(json["empires"].items.size(), 1u);
+  EXPECT_EQ(json.at("counts").at("systems").get<double>(), 2);
+  EXPECT_EQ(json.at("empires").size(), 1u);
 }
 
 TEST(Show, BadRequests) {

@@ -15,7 +15,6 @@ namespace vd {
 namespace {
 
 using test::GameBuilder;
-using test::Json;
 using test::ParseJson;
 using test::TempDir;
 using test::Tool;
@@ -43,9 +42,9 @@ GameBuilder GameOf(const std::vector<Slot>& slots) {
   return g;
 }
 
-std::vector<double> Numbers(const Json& rows, const char* field) {
+std::vector<double> Numbers(const nlohmann::json& rows, const char* field) {
   std::vector<double> numbers;
-  for (const Json& row : rows.items) numbers.push_back(row[field].number);
+  for (const nlohmann::json& row : rows) numbers.push_back(row.at(field).get<double>());
   return numbers;
 }
 
@@ -97,11 +96,11 @@ TEST(Standings, RankLikeTheBulletin) {
     if (c.all) args.push_back("--all");
     const auto result = Tool(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    const Json json = ParseJson(result.out);
-    EXPECT_EQ(Numbers(json["standings"], "number"), c.order);
+    const nlohmann::json json = ParseJson(result.out);
+    EXPECT_EQ(Numbers(json.at("standings"), "number"), c.order);
     std::vector<double> ranks;
     for (size_t i = 1; i <= c.order.size(); ++i) ranks.push_back(double(i));
-    EXPECT_EQ(Numbers(json["standings"], "rank"), ranks);
+    EXPECT_EQ(Numbers(json.at("standings"), "rank"), ranks);
   }
 }
 
@@ -120,13 +119,13 @@ TEST(Standings, AgreeWithTheBulletinVdnightWrites) {
     scores.push_back(std::stod(bulletin.substr(at + 51, 10)));
   }
   ASSERT_EQ(listed.size(), 10u);
-  const Json json = ParseJson(Tool({"standings", tmp / "game", "--json"}).out);
-  EXPECT_EQ(Numbers(json["standings"], "number"), listed);
-  EXPECT_EQ(Numbers(json["standings"], "score"), scores);
-  EXPECT_EQ(json["liveEmpires"].number, 13);
-  EXPECT_EQ(json["date"]["monthName"].text, "January");
+  const nlohmann::json json = ParseJson(Tool({"standings", tmp / "game", "--json"}).out);
+  EXPECT_EQ(Numbers(json.at("standings"), "number"), listed);
+  EXPECT_EQ(Numbers(json.at("standings"), "score"), scores);
+  EXPECT_EQ(json.at("liveEmpires").get<double>(), 13);
+  EXPECT_EQ(json.at("date").at("monthName").get<std::string>(), "January");
   EXPECT_EQ(
-      ParseJson(Tool({"standings", tmp / "game", "--json", "--all"}).out)["standings"].items.size(),
+      ParseJson(Tool({"standings", tmp / "game", "--json", "--all"}).out).at("standings").size(),
       13u);
 }
 
@@ -156,16 +155,16 @@ TEST(Standings, HostileNamesStayInert) {
   const auto json = Tool({"standings", dir.Path(), "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_TRUE(ValidUtf8(json.out));
-  const Json rows = ParseJson(json.out)["standings"];
-  ASSERT_EQ(rows.items.size(), names.size());
+  const nlohmann::json rows = ParseJson(json.out).at("standings");
+  ASSERT_EQ(rows.size(), names.size());
 
   const auto html = Tool({"standings", dir.Path(), "--html"});
   ASSERT_EQ(html.status, 0) << html.err;
   EXPECT_TRUE(ValidUtf8(html.out));
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE("name " + std::to_string(i + 1));
-    EXPECT_EQ(rows[i]["empire"].text, names[i].json);
-    EXPECT_EQ(rows[i]["player"].text, names[i].json);
+    EXPECT_EQ(rows.at(i).at("empire").get<std::string>(), names[i].json);
+    EXPECT_EQ(rows.at(i).at("player").get<std::string>(), names[i].json);
     EXPECT_NE(html.out.find("<td class=\"name\">" + names[i].html + "</td><td class=\"player\">" +
                             names[i].html + "</td>"),
               std::string::npos);
@@ -219,25 +218,28 @@ TEST(Standings, PageHasTheGameAndDateAsHeading) {
 TEST(Standings, JsonNamesTheEmpiresFieldsAsShowAndRehearseDo) {
   TempDir dir;
   GameOf({{"Ann", "Red", 30}, {"Bob", "Blue", 45}}).WriteTo(dir.Path());
-  const Json shown = ParseJson(Tool({"show", dir.Path(), "empires", "--json"}).out)["empires"];
-  const Json ranked = ParseJson(Tool({"standings", dir.Path(), "--json"}).out)["standings"];
-  const Json rehearsed =
-      ParseJson(Tool({"rehearse", dir.Path(), "--seed", "1", "--json"}).out)["empires"];
-  ASSERT_EQ(ranked.items.size(), 2u);
-  for (const Json& row : ranked.items) {
-    const Json& empire = shown[static_cast<size_t>(row["number"].number) - 1];
-    SCOPED_TRACE(empire["empire"].text);
+  const nlohmann::json shown =
+      ParseJson(Tool({"show", dir.Path(), "empires", "--json"}).out).at("empires");
+  const nlohmann::json ranked =
+      ParseJson(Tool({"standings", dir.Path(), "--json"}).out).at("standings");
+  const nlohmann::json rehearsed =
+      ParseJson(Tool({"rehearse", dir.Path(), "--seed", "1", "--json"}).out).at("empires");
+  ASSERT_EQ(ranked.size(), 2u);
+  for (const nlohmann::json& row : ranked) {
+    const nlohmann::json& empire = shown.at(row.at("number").get<size_t>() - 1);
+    SCOPED_TRACE(empire.at("empire").get<std::string>());
     for (const char* field : {"number", "systems", "score"}) {
-      EXPECT_EQ(row[field].number, empire[field].number) << field;
+      EXPECT_EQ(row.at(field).get<double>(), empire.at(field).get<double>()) << field;
     }
     for (const char* field : {"player", "empire"}) {
-      EXPECT_EQ(row[field].text, empire[field].text) << field;
-      EXPECT_FALSE(row[field].text.empty()) << field;
+      EXPECT_EQ(row.at(field).get<std::string>(), empire.at(field).get<std::string>()) << field;
+      EXPECT_FALSE(row.at(field).get<std::string>().empty()) << field;
     }
   }
-  EXPECT_EQ(rehearsed[0]["number"].number, 1);
-  EXPECT_EQ(rehearsed[0]["empire"].text, "Red");
-  EXPECT_EQ(rehearsed[0]["before"]["systems"].number, shown[0]["systems"].number);
+  EXPECT_EQ(rehearsed.at(0).at("number").get<double>(), 1);
+  EXPECT_EQ(rehearsed.at(0).at("empire").get<std::string>(), "Red");
+  EXPECT_EQ(rehearsed.at(0).at("before").at("systems").get<double>(),
+            shown.at(0).at("systems").get<double>());
 }
 
 TEST(Standings, Usage) {
