@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The night's log file: last night's kept as .1, tonight's made new.
-#include "tool/night_log.h"
+#include "platform/night_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

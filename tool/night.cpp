@@ -2,10 +2,6 @@
 // vdtool night: the steps in order, the lines they print, the exit status.
 #include "tool/night.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -22,7 +18,9 @@
 #include "platform/console.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
+#include "platform/night_log.h"
 #include "platform/random.h"
+#include "platform/working_directory.h"
 #include "standings/standings_table.h"
 #include "text/failure_line.h"
 #include "tool/check.h"
@@ -32,7 +30,6 @@
 #include "tool/last_month.h"
 #include "tool/locked_game.h"
 #include "tool/month_tally.h"
-#include "tool/night_log.h"
 #include "tool/replace_file.h"
 #include "tool/standings.h"
 
@@ -96,31 +93,6 @@ std::string Reason(Step&& step) {
 
 // The first line of what a command wrote, without its line end.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-// In the game directory while it lives; back where it was afterwards.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& dir)
-      : back_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (chdir(dir.c_str()) != 0) {
-      const int error = errno;
-      if (back_ >= 0) close(back_);
-      throw std::runtime_error("cannot enter " + dir + ": " + std::strerror(error));
-    }
-  }
-  ~InDirectory() {
-    if (back_ < 0) return;
-    if (fchdir(back_) != 0) {
-      // Every path the night still uses is absolute.
-    }
-    close(back_);
-  }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  int back_;
-};
 
 // The empires live before the month and marked eliminated after it.
 long Eliminations(const std::vector<Empire>& before, const std::vector<Empire>& after) {
@@ -356,8 +328,7 @@ namespace {
 // not yet under way may start a new one in it, as the recorder lets it.
 std::string OtherGamesHistory(const std::string& path, const GameDir& game) {
   if (!game.config || game.empires.empty() || game.date.monthsRun <= 0) return {};
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return {};
+  if (!NameExists(path)) return {};
   HistoryDb db(path, HistoryDb::Mode::kRead);
   if (db.LatestGame() == 0) return {};
   if (db.GameOf(MonthOfGame(*game.config, game.date, game.empires, game.planets))) return {};
