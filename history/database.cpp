@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The history database: opening it, its schema, its transactions and its one failure line.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "history/statement.h"
 #include "history/transaction.h"
 #include "platform/failure.h"
+#include "platform/link_guard.h"
 
 namespace vd {
 
@@ -30,6 +32,33 @@ std::string SystemError(sqlite3* db) {
 }
 
 std::string Text(FailureText text) { return FailureTextOf(text); }
+
+// The directory that holds `path`.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// SQLite's header says "write-ahead log" in its read and write versions (bytes 18 and 19).
+bool InWalMode(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char versions[2] = {0, 0};
+  const bool read = pread(fd, versions, 2, 18) == 2;
+  close(fd);
+  return read && versions[0] == 2 && versions[1] == 2;
+}
+
+constexpr const char* kCompanionHint = " (a link or no plain file; remove it)";
+
+// A file SQLite will open by name, under the checks of the programs' own writes.
+void Guard(const std::string& file, LastLink last, const char* hint) {
+  try {
+    CheckWritePath(file, last);
+  } catch (const Failure& failure) {
+    throw HistoryError("history database " + file + ": " + failure.Text() + hint);
+  }
+}
 
 }  // namespace
 
@@ -51,14 +80,24 @@ HistoryDb::HistoryDb(const std::string& path, Mode mode, int busyMillis)
   } else {
     created_ = true;
   }
+  // SQLite opens these by name. A companion is never a link or a file of two names; a writer
+  // meets the same checks as every write of the programs (no other user's link on the way).
+  // A reader writes nothing, so a link on its way, the sysop's own, may stay.
+  const bool writes = mode != Mode::kRead;
+  if (writes) Guard(path, LastLink::kFollowTrusted, " (a link on the way to it)");
   for (const char* suffix : kCompanions) {
     const std::string companion = path + suffix;
-    if (lstat(companion.c_str(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+    if (lstat(companion.c_str(), &st) == 0 &&
+        (S_ISLNK(st.st_mode) || !S_ISREG(st.st_mode) || st.st_nlink > 1)) {
       throw HistoryError("history database " + companion + ": " +
-                         Text(FailureText::kPermissionDenied) +
-                         " (a link or no plain file; remove it)");
+                         Text(FailureText::kPermissionDenied) + kCompanionHint);
     }
+    if (writes) Guard(companion, LastLink::kRefuse, kCompanionHint);
+  }
+  if (mode == Mode::kRead && InWalMode(path) && access(DirectoryOf(path).c_str(), W_OK) != 0) {
+    Refuse(Text(FailureText::kPermissionDenied) +
+           " (an earlier vdtool left it in WAL mode, which only a user who may write its "
+           "directory can read; the next vdtool history record converts it)");
   }
   // SQLite hands out a handle even when the open fails; a refusal below must close it too (and
   // remove a file it made), as no destructor runs for an object whose constructor throws.
@@ -118,9 +157,7 @@ void HistoryDb::Open(Mode mode) {
 
 void HistoryDb::CheckRecordable(const std::string& path, int busyMillis) {
   // A recording keeps its journal beside the database, so the directory must take new files.
-  const size_t slash = path.find_last_of('/');
-  const std::string dir =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string dir = DirectoryOf(path);
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
     throw HistoryError("history database " + path + ": " + Text(FailureText::kPermissionDenied) +
                        " (its directory " + dir + ": " + std::strerror(errno) + ")");

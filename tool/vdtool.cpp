@@ -85,8 +85,9 @@ constexpr CommandHelp kCommandHelp[] = {
     {"history", R"(  vdtool history record DIR [CONFIG] [--db FILE]
       Record this month of the game (run it after a successful vdnight) in the
       history database, DIR/vorandia-history.sqlite unless --db FILE. The same
-      month again replaces it; an older month or another galaxy starts a new
-      game.
+      month again replaces it. A month goes to the recorded game it fits (the
+      galaxy's size and systems, the calendar, the empires' names; see the man
+      page); one that fits none, such as a new galaxy, starts a new game.
   vdtool history show DIR [--db FILE] [--json] [--empire N] [--wide]
       The recorded games, the months of the latest one, its eliminations and
       the hall of fame; --empire N: that empire's course month by month. The

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The history database: months recorded, replaced, new games, eliminations, the hall of fame,
 // and the databases it refuses.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "history/history.h"
 #include "history/schema.h"
@@ -275,6 +280,72 @@ TEST(HistoryDb, RefusesCompanionsThatAreLinksAndMakesNothing) {
       }
     }
   }
+}
+
+// Another user's link on the way to the database: a recording would write where that user
+// chose. It is refused, and nothing is made.
+TEST(HistoryDb, AnotherUsersLinkOnTheWayStopsARecording) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+  TempDir dir;
+  std::filesystem::create_directories(dir / "real");
+  ASSERT_EQ(symlink((dir / "real").c_str(), (dir / "via").c_str()), 0);
+  ASSERT_EQ(lchown((dir / "via").c_str(), 65534, 65534), 0);
+  const std::string via = dir / "via/h.sqlite";
+  EXPECT_EQ(ErrorOf([&] { HistoryDb(via, HistoryDb::Mode::kRecord); }),
+            "history database " + via + ": Permission denied (a link on the way to it)");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "real"));
+}
+
+// What a reader who may only read the file says, run as another user in a child: ""
+// when it read the game's months.
+std::string ReadAsAnotherUser(const std::string& path) {
+  int ends[2];
+  if (pipe(ends) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    std::string said;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+      said = "(no user)";
+    } else {
+      said = ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRead).Months(1); });
+      if (said == "(no error)") said.clear();
+    }
+    (void)!write(ends[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return said;
+}
+
+// In a directory the reader may not write: the rollback-journal database reads; one an earlier
+// vdtool left in WAL mode cannot, and the line says why and what mends it.
+TEST(HistoryDb, AReaderWhoMayOnlyReadTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to read as another user";
+  TempDir dir;
+  chmod(dir.Path().c_str(), 0755);
+  const std::string path = dir / "h.sqlite";
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  }
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(ReadAsAnotherUser(path), "");
+  Sql(path, "PRAGMA journal_mode = WAL;");
+  EXPECT_EQ(ReadAsAnotherUser(path),
+            "history database " + path +
+                ": Permission denied (an earlier vdtool left it in WAL mode, which only a user "
+                "who may write its directory can read; the next vdtool history record converts "
+                "it)");
+  { HistoryDb db(path, HistoryDb::Mode::kRecord); }
+  EXPECT_EQ(ReadAsAnotherUser(path), "");
 }
 
 TEST(HistoryDb, RefusesADatabaseWithAnotherName) {
