@@ -35,34 +35,68 @@ std::vector<std::pair<uint64_t, uint64_t>> TextRanges(const StagedFile& file) {
   return {{first, after}};
 }
 
-// The journal's record of one change: the original bytes of every range it overwrites, and of
-// what it cuts off the end.
-JournalFile Saved(const Change& change) {
+// The checksums of the bytes the commit writes over each chunk of [offset, offset + length),
+// cut to the file's new length.
+std::vector<uint64_t> CommittedSums(const Change& change, uint64_t offset, uint64_t length,
+                                    std::string& buffer) {
   const StagedFile& file = *change.file;
-  JournalFile saved{file.path, file.existedBefore, file.originalSize, {}};
+  const uint64_t end = std::min(offset + length, change.size);
+  std::string_view bytes;
+  if (offset < end) {
+    if (file.records != nullptr) {
+      file.records->Encode(offset, end, buffer);
+      bytes = buffer;
+    } else {
+      bytes = file.bytes.View(offset, end, buffer);
+    }
+  }
+  std::vector<uint64_t> sums;
+  ForEachJournalChunk(offset, length, [&](uint64_t from, uint64_t to) {
+    const uint64_t at = from - offset;
+    sums.push_back(JournalChunkSum(at < bytes.size() ? bytes.substr(at, to - from) : ""));
+  });
+  return sums;
+}
+
+// The journal's record of one change: the original bytes of every range it overwrites, and of
+// what it cuts off the end; what identifies the file, and what the commit writes there.
+JournalFile Saved(Fs& fs, const Change& change) {
+  const StagedFile& file = *change.file;
+  JournalFile saved{file.path,
+                    file.existedBefore,
+                    file.originalSize,
+                    {},
+                    {},
+                    file.exists ? change.size : kJournalRemoved};
   if (!file.existedBefore) return saved;
+  saved.identity = fs.Identity(file.path);
+  std::string buffer;
+  const auto add = [&](JournalSpan span) {
+    if (file.exists) span.committed = CommittedSums(change, span.offset, span.Size(), buffer);
+    saved.spans.push_back(std::move(span));
+  };
   if (file.records != nullptr) {
     // Still on the disk until the commit writes them.
     for (const auto& [from, to] : change.ranges) {
       const uint64_t end = std::min(to, file.originalSize);
-      if (from < end) saved.spans.push_back(JournalSpan{from, {}, true, end - from});
+      if (from < end) add(JournalSpan{from, {}, true, end - from, {}});
     }
     return saved;
   }
   const std::string_view original = file.original;
   if (!file.exists) {
-    saved.spans.push_back(JournalSpan{0, original});
+    add(JournalSpan{0, original, false, 0, {}});
     return saved;
   }
   uint64_t end = 0;
   for (const auto& [from, to] : change.ranges) {
     if (from < original.size()) {
       end = std::min<uint64_t>(to, original.size());
-      saved.spans.push_back(JournalSpan{from, original.substr(from, end - from)});
+      add(JournalSpan{from, original.substr(from, end - from), false, 0, {}});
     }
   }
   const uint64_t cut = std::max(change.size, end);
-  if (cut < original.size()) saved.spans.push_back(JournalSpan{cut, original.substr(cut)});
+  if (cut < original.size()) add(JournalSpan{cut, original.substr(cut), false, 0, {}});
   return saved;
 }
 
@@ -109,7 +143,7 @@ void StartJournal(Fs& fs, const std::string& journalPath, const std::string& pie
 void WriteAndSyncJournal(Fs& fs, const std::string& journalPath, const std::string& gameDir,
                          const std::vector<Change>& changes) {
   std::vector<JournalFile> journal;
-  for (const Change& change : changes) journal.push_back(Saved(change));
+  for (const Change& change : changes) journal.push_back(Saved(fs, change));
   try {
     bool first = true;
     const uint64_t length = WriteJournal(
@@ -124,7 +158,8 @@ void WriteAndSyncJournal(Fs& fs, const std::string& journalPath, const std::stri
         },
         [&](const std::string& path, const std::vector<Fs::Extent>& extents) {
           return fs.ReadAtEach(path, extents);
-        });
+        },
+        fs.Identity(gameDir));
     // The seal goes on only once the rest is on the disk: a journal that a power cut caught
     // half-written is then known for one that no game file depends on.
     fs.Sync(journalPath);
@@ -161,8 +196,10 @@ void WriteAndSyncFile(Fs& fs, const Change& change) {
     batched = 0;
   };
   for (const auto& [from, to] : change.ranges) {
-    for (uint64_t at = from; at < to; at += kWritePiece) {
-      const uint64_t end = std::min(to, at + kWritePiece);
+    // Pieces end on the file's own kWritePiece boundaries, so a write stopped between two
+    // leaves each journal chunk whole.
+    for (uint64_t at = from, end = from; at < to; at = end) {
+      end = std::min(to, (at / kWritePiece + 1) * kWritePiece);
       if (encoded.size() == batch.size()) encoded.emplace_back();
       std::string& bytes = encoded[batch.size()];
       Fs::Piece& piece = batch.emplace_back();
@@ -208,7 +245,7 @@ std::string GameStore::Commit() {
     // says what to fix. The journal may put back only what this commit journaled.
     JournalScope own{gameDir_, {}};
     for (const Change& change : changes) own.named.insert(change.file->path);
-    RollBackJournal(own);
+    RollBackJournal(own, true);
     throw;
   }
   // Step 4: the journal's removal synced into the directory.

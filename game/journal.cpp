@@ -11,14 +11,17 @@ namespace vd {
 
 namespace {
 
-// The layout written: the ranges layout with a seal. The header is the magic, the total
-// length, the header's checksum and the seal (zeros until the whole journal is on the disk);
-// the checksum at the end covers everything before it but the seal. (Its number is 4, not 3:
-// no single flipped bit turns one layout's magic into another's.)
-constexpr std::string_view kMagic = "VDNIGHT JOURNAL 4\n";
-// Journals of the earlier layouts, still rolled back: the ranges layout without a seal (as the
-// previous version wrote it, synced whole before any game file changed), and whole originals
-// with one checksum at the end.
+// The layout written: the sealed ranges layout that says which game it belongs to. The header
+// is the magic, the total length, the header's checksum and the seal (zeros until the whole
+// journal is on the disk); the checksum at the end covers everything before it but the seal.
+// The body holds the directory's identity, and for each file its identity and new length, for
+// each range the committed bytes' chunk checksums. (Its number is 7: no single flipped bit
+// turns one layout's magic into another's.)
+constexpr std::string_view kMagic = "VDNIGHT JOURNAL 7\n";
+// Journals of the earlier layouts, still rolled back: the sealed ranges layout without
+// identities (the previous version's), the ranges layout without a seal (synced whole before
+// any game file changed), and whole originals with one checksum at the end.
+constexpr std::string_view kMagicSealed = "VDNIGHT JOURNAL 4\n";
 constexpr std::string_view kMagicRanges = "VDNIGHT JOURNAL 2\n";
 constexpr std::string_view kMagicWhole = "VDNIGHT JOURNAL 1\n";
 constexpr std::string_view kEnd = "END";
@@ -121,6 +124,16 @@ class Emitter {
   Checksum sum_;
 };
 
+}  // namespace
+
+uint64_t JournalChunkSum(std::string_view bytes) {
+  Checksum sum;
+  sum.Add(bytes);
+  return sum.Value();
+}
+
+namespace {
+
 uint64_t HeaderSum(std::string_view magicAndLength) {
   Checksum sum;
   sum.Add(magicAndLength);
@@ -174,7 +187,7 @@ bool ReadWholeJournal(const std::string& bytes, std::map<std::string, JournalEnt
     entry.existed = bytes[at++] != '\0';
     if (!text(original)) return false;
     entry.length = original.size();
-    if (entry.existed) entry.ranges.push_back(JournalRange{0, std::move(original)});
+    if (entry.existed) entry.ranges.push_back(JournalRange{0, std::move(original), {}});
     entries[entry.path] = std::move(entry);
   }
   return at + kEnd.size() == body && bytes.compare(at, kEnd.size(), kEnd) == 0;
@@ -204,11 +217,26 @@ void EmitSpan(Emitter& out, const std::string& path, const JournalSpan& span,
   }
 }
 
-// The entries of a ranges journal whose checksums hold, from `at` to its "END".
-JournalState ReadRanges(const std::string& bytes, size_t at,
-                        std::map<std::string, JournalEntry>& entries) {
-  const size_t body = bytes.size() - 8;
-  const size_t end = body - kEnd.size();
+// How a ranges body is read: `identities` (the current layout's fields), `lenient` (a journal
+// without its seal or its head: the entries and ranges that can be read, up to the first that
+// cannot, as kUnsealed).
+struct BodyLayout {
+  bool identities = false;
+  bool lenient = false;
+};
+
+// The checksums of a span's committed chunks, after its bytes.
+void EmitCommitted(Emitter& out, const JournalSpan& span) {
+  out.U64(span.committed.size());
+  for (const uint64_t sum : span.committed) out.U64(sum);
+}
+
+// The entries of a ranges journal whose checksums hold, from `at` to its "END" (or, lenient,
+// to its end).
+JournalState ReadRanges(const std::string& bytes, size_t at, BodyLayout layout,
+                        std::map<std::string, JournalEntry>& entries, std::string* directory) {
+  const size_t end = layout.lenient ? bytes.size() : bytes.size() - 8 - kEnd.size();
+  const JournalState cut = layout.lenient ? JournalState::kUnsealed : JournalState::kDamaged;
   auto get = [&](uint64_t& v) {
     if (at + 8 > end) return false;
     v = U64At(bytes.data() + at);
@@ -222,35 +250,57 @@ JournalState ReadRanges(const std::string& bytes, size_t at,
     at += n;
     return true;
   };
+  std::string dir;
+  if (layout.identities && !text(dir)) return cut;
+  if (directory != nullptr) *directory = dir;
   uint64_t count;
-  if (!get(count)) return JournalState::kDamaged;
+  if (!get(count)) return cut;
   for (uint64_t i = 0; i < count; ++i) {
     JournalEntry entry;
     uint64_t ranges;
-    if (!text(entry.path) || at >= end) return JournalState::kDamaged;
+    if (!text(entry.path) || at >= end) return cut;
+    // A lost page reads as zeros: no entry has an empty name.
+    if (layout.lenient && entry.path.empty()) return cut;
     entry.existed = bytes[at++] != '\0';
-    if (!get(entry.length) || !get(ranges)) return JournalState::kDamaged;
+    if (!get(entry.length)) return cut;
+    if (layout.identities && (!get(entry.newLength) || !text(entry.identity))) return cut;
+    if (!get(ranges)) return cut;
     for (uint64_t r = 0; r < ranges; ++r) {
       JournalRange range;
-      if (!get(range.offset) || !text(range.bytes)) return JournalState::kDamaged;
-      if (range.offset > entry.length || range.bytes.size() > entry.length - range.offset) {
-        return JournalState::kDamaged;
+      bool whole = get(range.offset) && text(range.bytes);
+      uint64_t sums = 0;
+      if (whole && layout.identities) {
+        whole = get(sums) && sums <= (end - at) / 8;
+        for (uint64_t k = 0; whole && k < sums; ++k) get(range.committed.emplace_back());
+      }
+      if (whole &&
+          (range.offset > entry.length || range.bytes.size() > entry.length - range.offset)) {
+        whole = false;
+      }
+      if (!whole) {
+        if (layout.lenient && !entry.ranges.empty()) entries[entry.path] = std::move(entry);
+        return cut;
       }
       entry.ranges.push_back(std::move(range));
     }
     entries[entry.path] = std::move(entry);
   }
+  if (layout.lenient) return JournalState::kUnsealed;
   if (at != end || bytes.compare(at, kEnd.size(), kEnd) != 0) return JournalState::kDamaged;
   return JournalState::kComplete;
 }
 
-// The current layout. Only a sealed journal was whole on the disk before its commit touched a
-// game file, so only a sealed one is applied or called damaged.
-JournalState ReadSealedJournal(const std::string& bytes,
-                               std::map<std::string, JournalEntry>& entries) {
+// The sealed layouts, this one and the previous one. Only a sealed journal was whole on the
+// disk before its commit touched a game file, so only a sealed one is applied or called
+// damaged; of one without its seal, what can be read is read.
+JournalState ReadSealedJournal(const std::string& bytes, bool identities,
+                               std::map<std::string, JournalEntry>& entries,
+                               std::string* directory) {
   if (bytes.size() < kHeader) return JournalState::kUnsealed;
   const std::string_view head = std::string_view(bytes).substr(0, kSealAt);
-  if (U64At(bytes.data() + kSealAt) != SealValue(head)) return JournalState::kUnsealed;
+  if (U64At(bytes.data() + kSealAt) != SealValue(head)) {
+    return ReadRanges(bytes, kHeader, {identities, true}, entries, directory);
+  }
   const uint64_t total = U64At(bytes.data() + kMagic.size());
   if (U64At(bytes.data() + kMagic.size() + 8) != HeaderSum(head.substr(0, kMagic.size() + 8)) ||
       bytes.size() != total || total < kHeader + 8 + kEnd.size() + 8) {
@@ -261,7 +311,7 @@ JournalState ReadSealedJournal(const std::string& bytes,
   sum.Add(head);
   sum.Add(std::string_view(bytes).substr(kHeader, body - kHeader));
   if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
-  return ReadRanges(bytes, kHeader, entries);
+  return ReadRanges(bytes, kHeader, {identities, false}, entries, directory);
 }
 
 // The previous version's layout: synced whole before any game file changed, so one cut short
@@ -283,18 +333,19 @@ JournalState ReadRangesJournal(const std::string& bytes,
   Checksum sum;
   sum.Add(std::string_view(bytes).substr(0, body));
   if (sum.Value() != U64At(bytes.data() + body)) return JournalState::kDamaged;
-  return ReadRanges(bytes, kRangesHeader, entries);
+  return ReadRanges(bytes, kRangesHeader, {}, entries, nullptr);
 }
 
 }  // namespace
 
 uint64_t WriteJournal(const std::vector<JournalFile>& files,
                       const std::function<void(const std::string&)>& emit,
-                      const JournalReader& read) {
-  uint64_t total = kHeader + 8;
+                      const JournalReader& read, const std::string& directory) {
+  uint64_t total = kHeader + 8 + 8 + directory.size();
   for (const JournalFile& file : files) {
-    total += 8 + file.path.size() + 1 + 8 + 8;
-    for (const JournalSpan& span : file.spans) total += 16 + span.Size();
+    total += 8 + file.path.size() + 1 + 8 + 8 + 8 + file.identity.size() + 8;
+    for (const JournalSpan& span : file.spans)
+      total += 16 + span.Size() + 8 + 8 * span.committed.size();
   }
   total += kEnd.size() + 8;
 
@@ -305,12 +356,17 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
   out.Add(header);
   // The seal's place: zeros until SealJournal's bytes are written over them.
   out.Add(std::string(8, '\0'), false);
+  out.U64(directory.size());
+  out.Add(directory);
   out.U64(files.size());
   for (const JournalFile& file : files) {
     out.U64(file.path.size());
     out.Add(file.path);
     out.Add(file.existed ? std::string_view("\1", 1) : std::string_view("\0", 1));
     out.U64(file.length);
+    out.U64(file.newLength);
+    out.U64(file.identity.size());
+    out.Add(file.identity);
     out.U64(file.spans.size());
     const std::vector<JournalSpan>& spans = file.spans;
     for (size_t first = 0; first < spans.size();) {
@@ -327,6 +383,7 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
       }
       if (wanted.empty()) {
         EmitSpan(out, file.path, spans[first], read);
+        EmitCommitted(out, spans[first]);
         ++first;
         continue;
       }
@@ -335,6 +392,7 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
         out.U64(spans[i].offset);
         out.U64(spans[i].Size());
         out.AddRead(CheckedPiece(pieces.at(i - first), wanted[i - first].length, file.path));
+        EmitCommitted(out, spans[i]);
       }
       first = last;
     }
@@ -351,13 +409,13 @@ uint64_t WriteJournal(const std::vector<JournalFile>& files,
 std::string EncodeJournal(const std::map<std::string, JournalEntry>& entries) {
   std::vector<JournalFile> files;
   for (const auto& [path, entry] : entries) {
-    JournalFile file{entry.path, entry.existed, entry.length, {}};
+    JournalFile file{entry.path, entry.existed, entry.length, {}, entry.identity, entry.newLength};
     if (entry.ranges.empty() && entry.existed) {
       file.length = entry.bytes.size();
-      file.spans.push_back(JournalSpan{0, entry.bytes});
+      file.spans.push_back(JournalSpan{0, entry.bytes, false, 0, {}});
     }
     for (const JournalRange& range : entry.ranges) {
-      file.spans.push_back(JournalSpan{range.offset, range.bytes});
+      file.spans.push_back(JournalSpan{range.offset, range.bytes, false, 0, range.committed});
     }
     files.push_back(std::move(file));
   }
@@ -375,24 +433,34 @@ JournalSeal SealJournal(uint64_t length) {
   return JournalSeal{kSealAt, U64Bytes(SealValue(head))};
 }
 
-JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries) {
+JournalState ReadJournal(const std::string& bytes, std::map<std::string, JournalEntry>& entries,
+                         std::string* directory) {
   entries.clear();
+  if (directory != nullptr) directory->clear();
   const std::string_view view(bytes);
-  if (view.starts_with(kMagic)) return ReadSealedJournal(bytes, entries);
+  if (view.starts_with(kMagic)) return ReadSealedJournal(bytes, true, entries, directory);
+  if (view.starts_with(kMagicSealed)) return ReadSealedJournal(bytes, false, entries, directory);
   if (view.starts_with(kMagicRanges)) return ReadRangesJournal(bytes, entries);
   if (view.starts_with(kMagicWhole)) {
     return ReadWholeJournal(bytes, entries) ? JournalState::kComplete : JournalState::kUnsealed;
   }
-  // No journal's head: its first page never reached the disk, or its writing stopped at once.
+  // No journal's head: its first page never reached the disk, its writing stopped at once, or
+  // the head was damaged. What the body after it still says is read as this layout's, else as
+  // the previous one's.
+  if (bytes.size() > kHeader) {
+    ReadRanges(bytes, kHeader, {true, true}, entries, directory);
+    if (entries.empty()) ReadRanges(bytes, kHeader, {false, true}, entries, directory);
+  }
   return JournalState::kUnsealed;
 }
 
 std::string ResealJournal(std::string bytes) {
-  const bool sealed = std::string_view(bytes).starts_with(kMagic);
+  const bool sealed = std::string_view(bytes).starts_with(kMagic) ||
+                      std::string_view(bytes).starts_with(kMagicSealed);
   const bool ranges = std::string_view(bytes).starts_with(kMagicRanges);
   const size_t header = sealed ? kHeader : kRangesHeader;
   if ((!sealed && !ranges) || bytes.size() < header + 8) return bytes;
-  std::string head(sealed ? kMagic : kMagicRanges);
+  std::string head(bytes.substr(0, kMagic.size()));
   PutU64(head, bytes.size());
   PutU64(head, HeaderSum(head));
   bytes.replace(0, head.size(), head);
@@ -402,10 +470,7 @@ std::string ResealJournal(std::string bytes) {
   // After the head: the seal's place, which is not summed, then the body.
   sum.Add(std::string_view(bytes).substr(header, body - header));
   bytes.replace(body, 8, U64Bytes(sum.Value()));
-  if (sealed) {
-    const JournalSeal seal = SealJournal(bytes.size());
-    bytes.replace(seal.offset, seal.bytes.size(), seal.bytes);
-  }
+  if (sealed) bytes.replace(kSealAt, 8, U64Bytes(SealValue(std::string_view(head))));
   return bytes;
 }
 

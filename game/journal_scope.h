@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/journal.h"
 #include "platform/failure.h"
 #include "platform/fs.h"
 
@@ -31,5 +35,18 @@ bool JournalMayTouch(Fs& fs, const JournalScope& scope, const std::string& path)
 
 // The failure of a journal that names `entry`, outside its scope: nothing is put back.
 Failure JournalEntryRefused(const std::string& journal, const std::string& entry);
+
+// Whether a complete journal fits the game it is found in (game/roll_back.cpp): the directory's
+// identity (`directory`, as the journal says it), each file's, and every saved range holding,
+// chunk by chunk, its original bytes or those the commit writes there. The first name that
+// does not fit ("the game directory" or an entry's), none when all do. `at` maps an entry's
+// name to the path it has here (none: as it is).
+std::optional<std::string> JournalMisfit(
+    Fs& fs, const std::string& gameDir, const std::string& directory,
+    const std::map<std::string, JournalEntry>& entries,
+    const std::function<std::string(const std::string&)>& at = nullptr);
+// The failure of a journal that does not fit: `path` changed since its run; nothing is put
+// back and the journal is kept.
+Failure JournalDoesNotFit(const std::string& journal, const std::string& path);
 
 }  // namespace vd

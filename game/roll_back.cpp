@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The roll-back of an interrupted or failed commit from its journal, step by step.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,6 +31,49 @@ bool HoldsOriginal(Fs& fs, const JournalEntry& entry) {
   return true;
 }
 
+// What each chunk of a saved range holds now: calls `seen(original, committed)` for each, with
+// whether it holds its original bytes, and whether it holds those the commit writes there (as
+// far as the journal knows them).
+template <class Seen>
+void CompareChunks(Fs& fs, const std::string& path, const JournalRange& range, Seen&& seen) {
+  const std::string now = fs.ReadAt(path, range.offset, range.bytes.size());
+  const std::string_view current = now;
+  const std::string_view original = range.bytes;
+  size_t chunk = 0;
+  ForEachJournalChunk(range.offset, range.bytes.size(), [&](uint64_t from, uint64_t to) {
+    const size_t at = static_cast<size_t>(from - range.offset);
+    const size_t length = static_cast<size_t>(to - from);
+    const std::string_view held = at < current.size() ? current.substr(at, length) : "";
+    const bool same = held == original.substr(at, length);
+    seen(same, !same && chunk < range.committed.size() &&
+                   JournalChunkSum(held) == range.committed[chunk]);
+    ++chunk;
+  });
+}
+
+// Whether every chunk of a range holds its original bytes or, with `committedToo`, the bytes the
+// commit writes there (when the journal knows them; one that does not takes the range on trust).
+bool RangeFits(Fs& fs, const std::string& path, const JournalRange& range, bool committedToo) {
+  if (committedToo && range.committed.empty()) return true;
+  bool fits = true;
+  CompareChunks(fs, path, range, [&](bool original, bool committed) {
+    fits = fits && (original || (committedToo && committed));
+  });
+  return fits;
+}
+
+// Whether a file the journal saved shows its commit at work: a chunk that holds, instead of its
+// original bytes, those the commit writes there. (A chunk that holds neither is a page of the
+// journal lost before its seal, or a file changed since: no sign of the commit.)
+bool ShowsCommit(Fs& fs, const JournalEntry& entry) {
+  if (!entry.existed || fs.Kind(entry.path) != EntryKind::kFile) return false;
+  bool shown = false;
+  for (const JournalRange& range : entry.ranges) {
+    CompareChunks(fs, entry.path, range, [&](bool, bool committed) { shown = shown || committed; });
+  }
+  return shown;
+}
+
 // The bytes of a file restored whole from its ranges, when they cover it; for a file that the
 // commit deleted.
 std::optional<std::string> WholeOriginal(const JournalEntry& entry) {
@@ -42,21 +86,34 @@ std::optional<std::string> WholeOriginal(const JournalEntry& entry) {
   return bytes;
 }
 
-// Reads the journal's entries and what state it is in. A damaged journal, or one naming a file
-// the scope does not allow, fails before any file is touched.
+[[noreturn]] void FailDamaged(const std::string& journal) {
+  Fail(FailureText::kDeviceIoError, journal +
+                                        " is damaged and cannot be rolled back; restore the game "
+                                        "files from a backup, then delete " +
+                                        journal);
+}
+
+// Reads the journal's entries and what state it is in. A damaged journal, one naming a file
+// the scope does not allow, or one without its seal (or its head) whose files show its commit
+// at work in what can still be read of it (it is damaged, not unsealed), fails before any file
+// is touched; so does one that does not fit the game's files.
 JournalState ReadJournalToApply(Fs& fs, const std::string& journal, const JournalScope& scope,
-                                Entries& entries) {
-  const JournalState state = ReadJournal(fs.Read(journal), entries);
-  if (state == JournalState::kDamaged) {
-    Fail(FailureText::kDeviceIoError,
-         journal +
-             " is damaged and cannot be rolled back; restore the game files "
-             "from a backup, then delete " +
-             journal);
-  }
+                                bool own, Entries& entries) {
+  std::string directory;
+  const JournalState state = ReadJournal(fs.Read(journal), entries, &directory);
+  if (state == JournalState::kDamaged) FailDamaged(journal);
   for (const auto& [path, entry] : entries) {
     if (!JournalMayTouch(fs, scope, path)) throw JournalEntryRefused(journal, path);
   }
+  if (state == JournalState::kUnsealed) {
+    for (const auto& [path, entry] : entries) {
+      if (ShowsCommit(fs, entry)) FailDamaged(journal);
+    }
+    return state;
+  }
+  // The run's own journal, of the commit that just failed, fits by its making.
+  const auto misfit = own ? std::nullopt : JournalMisfit(fs, scope.gameDir, directory, entries);
+  if (misfit) throw JournalDoesNotFit(journal, *misfit);
   return state;
 }
 
@@ -126,7 +183,39 @@ void KeepJournalForWhatIsNotBack(Fs& fs, const std::string& journal, const Entri
 
 }  // namespace
 
-void GameStore::RollBackJournal(const JournalScope& scope) {
+std::optional<std::string> JournalMisfit(Fs& fs, const std::string& gameDir,
+                                         const std::string& directory, const Entries& entries,
+                                         const std::function<std::string(const std::string&)>& at) {
+  const auto differs = [](const std::string& saved, const std::string& now) {
+    return !saved.empty() && !now.empty() && saved != now;
+  };
+  if (differs(directory, fs.Identity(gameDir))) return std::string("the game directory");
+  for (const auto& [name, entry] : entries) {
+    if (!entry.existed) continue;
+    const std::string path = at ? at(name) : name;
+    if (fs.Kind(path) != EntryKind::kFile) {
+      // Only the commit's own removal may have taken it (what the journal knows of it).
+      if (entry.identity.empty() || entry.newLength == kJournalRemoved) continue;
+      return name;
+    }
+    if (differs(entry.identity, fs.Identity(path))) return name;
+    for (const JournalRange& range : entry.ranges) {
+      const bool committed = entry.newLength != kJournalRemoved;
+      if (!RangeFits(fs, path, range, committed)) return name;
+    }
+  }
+  return std::nullopt;
+}
+
+Failure JournalDoesNotFit(const std::string& journal, const std::string& path) {
+  return Failure(FailureText::kDeviceIoError,
+                 journal + " does not fit the game files: " + path +
+                     " changed since the interrupted run (a backup put back, or another "
+                     "game's journal); if the game is as it should be, delete " +
+                     journal + ", else restore the game from a backup (the journal is kept)");
+}
+
+void GameStore::RollBackJournal(const JournalScope& scope, bool own) {
   const std::string journal = JournalPath();
   // The journal is read without following a link: a link is never a journal a commit wrote.
   if (fs_.IsLink(journal)) {
@@ -137,7 +226,7 @@ void GameStore::RollBackJournal(const JournalScope& scope) {
   }
   if (fs_.Kind(journal) != EntryKind::kFile) return;
   Entries entries;
-  const JournalState state = ReadJournalToApply(fs_, journal, scope, entries);
+  const JournalState state = ReadJournalToApply(fs_, journal, scope, own, entries);
   Problems problems;
   // An unsealed journal means its commit never reached the game files: nothing to put back.
   if (state == JournalState::kComplete) {

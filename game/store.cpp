@@ -40,7 +40,7 @@ void GameStore::Begin(const std::vector<std::string>& bulletins) {
 void GameStore::Lock(WaitClock& clock) { lock_ = LockForRun(fs_, clock, gameDir_); }
 
 void GameStore::RollBack(const std::set<std::string>& named) {
-  RollBackJournal(JournalScope{gameDir_, named});
+  RollBackJournal(JournalScope{gameDir_, named}, false);
 }
 
 StagedFile& GameStore::Stage(const std::string& name, bool needDirectory, bool forRecords) {

@@ -89,8 +89,8 @@ class GameStore {
   StagedFile& StageRecords(const std::string& name);
   StagedFile& StageText(const std::string& name, bool needDirectory);
   std::string JournalPath() const;
-  // Puts back what a journal saved (game/roll_back.cpp).
-  void RollBackJournal(const JournalScope& scope);
+  // Puts back what a journal saved (game/roll_back.cpp); `own`: this run's commit wrote it.
+  void RollBackJournal(const JournalScope& scope, bool own);
   [[noreturn]] void Raise(FailureText text) const;
 
   Fs& fs_;

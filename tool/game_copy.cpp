@@ -205,8 +205,18 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
     if (copy.fs.Kind(GameStore::kJournalName) == EntryKind::kFile) {
       copy.interruptedRun = true;
       std::map<std::string, JournalEntry> entries;
-      if (DecodeJournal(copy.fs.Read(GameStore::kJournalName), entries)) {
+      std::string directory;
+      const JournalState state =
+          ReadJournal(copy.fs.Read(GameStore::kJournalName), entries, &directory);
+      if (state != JournalState::kDamaged) {
         copy.rollbackFailure = RefusedEntry(disk, dir, bulletins, entries);
+        // What identifies the game's files is the disk's: the copy cannot tell.
+        if (!copy.rollbackFailure && state == JournalState::kComplete) {
+          const auto misfit =
+              JournalMisfit(disk, OnDisk(dir, "."), directory, entries,
+                            [&](const std::string& path) { return OnDisk(dir, path); });
+          if (misfit) copy.rollbackFailure = JournalDoesNotFit(GameStore::kJournalName, *misfit);
+        }
         copy.journalRefused = copy.rollbackFailure.has_value();
         for (const auto& [path, entry] : entries) {
           if (copy.journalRefused) break;

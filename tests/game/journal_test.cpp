@@ -11,6 +11,8 @@
 #include "game/store.h"
 #include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
+#include "support/journal_layouts.h"
+#include "support/test_support.h"
 
 namespace vd {
 namespace {
@@ -150,6 +152,34 @@ TEST(Journal, AJournalOfThePreviousLayoutIsStillRolledBackByItsOwnRules) {
   EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"Empire.vda", "old"}}));
 }
 
+// The sealed layout before the journal named its game ("VDNIGHT JOURNAL 4"), as that
+// version's EncodeJournal wrote it: Empire.vda, 12 bytes, held "ld" at 2 and "empi" at 8;
+// bull.txt did not exist. A journal pending from before the upgrade is still rolled back.
+TEST(Journal, ASealedJournalOfTheLayoutBeforeIdentitiesIsStillRolledBack) {
+  const std::string journal = test::ReadFile(VD_FIXTURE_DIR "/journal/layout4.journal");
+  std::map<std::string, JournalEntry> entries;
+  std::string directory = "unset";
+  ASSERT_EQ(ReadJournal(journal, entries, &directory), JournalState::kComplete);
+  EXPECT_EQ(directory, "");
+  ASSERT_EQ(entries.size(), 2u);
+  const JournalEntry& empire = entries.at("Empire.vda");
+  EXPECT_EQ(empire.length, 12u);
+  ASSERT_EQ(empire.ranges.size(), 2u);
+  EXPECT_EQ(empire.ranges[1].offset, 8u);
+  EXPECT_EQ(empire.ranges[1].bytes, "empi");
+  EXPECT_TRUE(empire.ranges[1].committed.empty());
+  // The tests' own writer of that layout writes the same bytes.
+  EXPECT_EQ(test::JournalIn(test::JournalLayout::kSealed, entries), journal);
+
+  MemoryFs fs;
+  fs.AddFile("Empire.vda", "a new month, longer");
+  fs.AddFile("bull.txt", "made by the run");
+  fs.AddFile(GameStore::kJournalName, journal);
+  GameStore store(fs, ".", nullptr);
+  store.Begin();
+  EXPECT_EQ(fs.Files(), (std::map<std::string, std::string>{{"Empire.vda", "a ldw moempi"}}));
+}
+
 TEST(Journal, AJournalOfTheWholeFileLayoutIsStillApplied) {
   // "VDNIGHT JOURNAL 1": count, then path, existed, bytes for each file, "END", FNV-1a.
   auto u64 = [](uint64_t v) {
@@ -186,13 +216,13 @@ TEST(Journal, ChecksumOfFixedContentsStaysAsStored) {
     uint64_t sum;
   } cases[] = {
       {{{"Planet.vda", JournalEntry("Planet.vda", true, "abcdefghijklm")}},
-       125,
-       0x96bc635b0e5c90b2ull},
+       157,
+       0xbf0902aee678298aull},
       {{{"Squadron.vda", JournalEntry("Squadron.vda", true, large)},
         {"odd", JournalEntry("odd", true, odd)},
         {"new", JournalEntry("new", false, "")}},
-       3000216,
-       0x39859fee29ca44a8ull},
+       3000288,
+       0xb1903866e60cbc90ull},
   };
   for (const auto& c : cases) {
     const std::string journal = EncodeJournal(c.entries);

@@ -594,7 +594,8 @@ TEST(GameStore, CommitWritesLittleMoreThanTheChangedRecordsTwice) {
   table.Put(9, same);  // written back unchanged: not a change
   store.Commit();
   const size_t changed = 3 * Squadron::kLength;
-  EXPECT_LE(fs.written, 2 * changed + 150);  // the journal's names and lengths
+  // The journal's names, lengths and identities, and a checksum of each chunk's new bytes.
+  EXPECT_LE(fs.written, 2 * changed + 220);
   for (long n : {7L, 8L, 500L}) {
     EXPECT_EQ(fs.Files().at("Squadron.vda").substr((n - 1) * 20, 6),
               std::string("\0\0\3\0\0\0", 6)
@@ -948,8 +949,8 @@ TEST(GameStore, AJournalNamingAFileOutsideTheGameIsRefusedAndNothingChanges) {
       {game + "/vdnight.journal", true}  // the journal itself
   };
   const auto posix = MakePosixFs();
-  for (const auto layout :
-       {test::JournalLayout::kWhole, test::JournalLayout::kRanges, test::JournalLayout::kSealed}) {
+  for (const auto layout : {test::JournalLayout::kWhole, test::JournalLayout::kRanges,
+                            test::JournalLayout::kSealed, test::JournalLayout::kCurrent}) {
     for (const auto& entry : outside) {
       SCOPED_TRACE(entry.path + " in layout " + std::to_string(static_cast<int>(layout)));
       std::map<std::string, JournalEntry> entries;
