@@ -36,24 +36,31 @@ std::vector<std::pair<uint64_t, uint64_t>> TextRanges(const StagedFile& file) {
 }
 
 // The checksums of the bytes the commit writes over each chunk of [offset, offset + length),
-// cut to the file's new length.
+// cut to the file's new length. The new bytes are made a piece at a time into `buffer`, as
+// the writer makes them.
 std::vector<uint64_t> CommittedSums(const Change& change, uint64_t offset, uint64_t length,
                                     std::string& buffer) {
   const StagedFile& file = *change.file;
   const uint64_t end = std::min(offset + length, change.size);
-  std::string_view bytes;
-  if (offset < end) {
-    if (file.records != nullptr) {
-      file.records->Encode(offset, end, buffer);
-      bytes = buffer;
-    } else {
-      bytes = file.bytes.View(offset, end, buffer);
-    }
-  }
+  std::string_view piece;
+  uint64_t pieceFrom = 0;
+  uint64_t pieceTo = 0;
   std::vector<uint64_t> sums;
   ForEachJournalChunk(offset, length, [&](uint64_t from, uint64_t to) {
-    const uint64_t at = from - offset;
-    sums.push_back(JournalChunkSum(at < bytes.size() ? bytes.substr(at, to - from) : ""));
+    if (from < end && from >= pieceTo) {
+      // Pieces end on kWritePiece boundaries, which are chunk boundaries too.
+      pieceFrom = from;
+      pieceTo = std::min(end, (from / kWritePiece + 1) * kWritePiece);
+      if (file.records != nullptr) {
+        file.records->Encode(pieceFrom, pieceTo, buffer);
+        piece = buffer;
+      } else {
+        piece = file.bytes.View(pieceFrom, pieceTo, buffer);
+      }
+    }
+    const std::string_view held =
+        from < end ? piece.substr(from - pieceFrom, std::min(to, end) - from) : "";
+    sums.push_back(JournalChunkSum(held));
   });
   return sums;
 }

@@ -127,9 +127,28 @@ class Emitter {
 }  // namespace
 
 uint64_t JournalChunkSum(std::string_view bytes) {
-  Checksum sum;
-  sum.Add(bytes);
-  return sum.Value();
+  // FNV-1a in four lanes over consecutive words, so that the multiplications need not wait on
+  // each other, then the lanes and the length mixed in as words. Every step is a bijection of
+  // its lane, so a change confined to one word always changes the result.
+  constexpr uint64_t kBasis = 1469598103934665603ull;
+  constexpr uint64_t kPrime = 1099511628211ull;
+  uint64_t lane[4] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
+  const char* in = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ U64At(in + i + 8 * k)) * kPrime;
+  }
+  int k = 0;
+  for (; i + 8 <= n; i += 8, ++k) lane[k] = (lane[k] ^ U64At(in + i)) * kPrime;
+  if (i < n) {
+    uint64_t w = 0;
+    for (size_t j = n; j-- > i;) w = (w << 8) | static_cast<uint8_t>(in[j]);
+    lane[k] = (lane[k] ^ w) * kPrime;
+  }
+  uint64_t h = kBasis;
+  for (const uint64_t value : lane) h = (h ^ value) * kPrime;
+  return (h ^ n) * kPrime;
 }
 
 namespace {

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/journal_scope.h"
 #include "game/store.h"
 #include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
@@ -233,6 +236,76 @@ TEST(Journal, ChecksumOfFixedContentsStaysAsStored) {
     EXPECT_EQ(sum, c.sum) << c.entries.begin()->first;
     std::map<std::string, JournalEntry> read;
     EXPECT_EQ(ReadJournal(journal, read), JournalState::kComplete);
+  }
+}
+
+// The chunk checksum is part of the stored format too; and any change confined to one word of
+// a chunk changes it.
+TEST(Journal, ChunkChecksumOfFixedContentsStaysAsStored) {
+  std::string block;
+  for (uint32_t i = 0; i < kJournalChunk; ++i) block.push_back(static_cast<char>(i * 31 + 7));
+  const struct {
+    std::string bytes;
+    uint64_t sum;
+  } cases[] = {{"", 0x79984f3d660a864dull},
+               {"a", 0xac562c70799ba8d5ull},
+               {block.substr(0, 13), 0x9c6672e75bc9473eull},
+               {block, 0xfa55cc3fea4a5d4dull}};
+  for (const auto& c : cases) EXPECT_EQ(JournalChunkSum(c.bytes), c.sum) << c.bytes.size();
+  for (size_t at = 0; at < block.size(); at += 509) {
+    std::string changed = block;
+    changed[at] = static_cast<char>(changed[at] ^ 0x80);
+    EXPECT_NE(JournalChunkSum(changed), JournalChunkSum(block)) << at;
+  }
+  // Lengths differ: a chunk cut short by the commit is not the whole one.
+  EXPECT_NE(JournalChunkSum(std::string(8, '\0')), JournalChunkSum(std::string(16, '\0')));
+}
+
+// Which files a complete journal fits: each chunk of a saved range holds its original bytes or
+// those the commit writes there, a file the commit removes may be gone, and nothing else.
+TEST(Journal, AJournalFitsOnlyFilesHoldingChunkByChunkTheOldOrTheNewBytes) {
+  const std::string before(3 * kJournalChunk, 'o');
+  const std::string after(3 * kJournalChunk, 'n');
+  const auto sums = [](const std::string& bytes) {
+    std::vector<uint64_t> out;
+    ForEachJournalChunk(0, bytes.size(), [&](uint64_t from, uint64_t to) {
+      out.push_back(JournalChunkSum(std::string_view(bytes).substr(from, to - from)));
+    });
+    return out;
+  };
+  JournalEntry entry("Planet.vda", true, "");
+  entry.length = before.size();
+  entry.newLength = after.size();
+  entry.identity = "";
+  entry.ranges.push_back({0, before, sums(after)});
+  const std::string mixed = after.substr(0, kJournalChunk) + before.substr(kJournalChunk);
+  std::string torn = mixed;
+  torn[2 * kJournalChunk + 5] = 'n';  // one chunk half old, half new
+  const struct {
+    const char* what;
+    std::optional<std::string> file;
+    uint64_t newLength;
+    bool fits;
+  } cases[] = {
+      {"the originals", before, after.size(), true},
+      {"the commit's bytes", after, after.size(), true},
+      {"some chunks written, the rest not", mixed, after.size(), true},
+      {"a chunk neither", torn, after.size(), false},
+      {"other bytes (a backup)", std::string(before.size(), 'b'), after.size(), false},
+      {"cut short", before.substr(0, 100), after.size(), false},
+      {"gone, though the commit keeps it", std::nullopt, after.size(), false},
+      {"gone, as the commit removes it", std::nullopt, kJournalRemoved, true},
+      {"the commit's bytes, though it removes it", after, kJournalRemoved, false},
+  };
+  for (const auto& c : cases) {
+    MemoryFs fs;
+    if (c.file) fs.AddFile("Planet.vda", *c.file);
+    JournalEntry e = entry;
+    e.newLength = c.newLength;
+    e.identity = "1:2";  // a file system that cannot tell identities takes them on trust
+    if (c.newLength == kJournalRemoved) e.ranges[0].committed.clear();
+    const std::map<std::string, JournalEntry> entries{{"Planet.vda", e}};
+    EXPECT_EQ(JournalMisfit(fs, ".", "3:4", entries).has_value(), !c.fits) << c.what;
   }
 }
 
