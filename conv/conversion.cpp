@@ -13,6 +13,7 @@
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
+#include "text/failure_line.h"
 
 namespace vd {
 
@@ -65,7 +66,7 @@ int ConvertChainToDoorSys(Fs& fs, Console& console, const std::string& commandTa
   if (!warning.empty()) {
     // DOOR.SYS is there for the door (status 0); the sysop should still hear about the disk.
     console.Flush();
-    std::fprintf(stderr, "VDCONV warning: %s\n", warning.c_str());
+    std::fprintf(stderr, "VDCONV warning: %s\n", ShownOnOneLine(warning).c_str());
   }
   return kExitSuccess;
 }

@@ -21,6 +21,7 @@
 #include "standings/scores.h"
 #include "standings/statistics.h"
 #include "text/extended.h"
+#include "text/failure_line.h"
 #include "turn/growth.h"
 #include "turn/movement.h"
 #include "turn/production.h"
@@ -100,7 +101,9 @@ int RunMaintenanceLocked(Fs& fs, Console& console, RunRandom& random,
   // The month stands (status 0); the sysop should still hear that the disk may not have it,
   // or that the console (a closed pipe, a full device) lost what the run printed.
   console.Flush();
-  if (!warning.empty()) std::fprintf(stderr, "VDNIGHT warning: %s\n", warning.c_str());
+  if (!warning.empty()) {
+    std::fprintf(stderr, "VDNIGHT warning: %s\n", ShownOnOneLine(warning).c_str());
+  }
   if (console.WriteError() != 0) {
     std::fprintf(stderr,
                  "VDNIGHT warning: the console could not be written (%s); the month is resolved "

@@ -8,6 +8,7 @@
 #include "game/records.h"
 #include "platform/exit_status.h"
 #include "platform/paths.h"
+#include "text/failure_line.h"
 #include "text/standard_options.h"
 
 namespace vd {
@@ -117,7 +118,7 @@ int AnswerNightOption(const NightCommandLine& line, std::ostream& out, std::ostr
     case NightAction::kUsageError:
       break;
   }
-  err << "vdnight: " << line.error << "\nTry 'vdnight --help'.\n";
+  err << "vdnight: " << ShownOnOneLine(line.error) << "\nTry 'vdnight --help'.\n";
   return kExitUsage;
 }
 

@@ -13,9 +13,32 @@
 
 namespace vd {
 
+std::string ShownOnOneLine(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte != 127) {
+      shown += c;
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
+}
+
 std::string FailureLine(const Failure& failure, std::string_view module) {
   return failure.Text() + " in module " + std::string(module) + " at address " +
-         (failure.Place().empty() ? std::string("unknown") : failure.Place());
+         (failure.Place().empty() ? std::string("unknown") : ShownOnOneLine(failure.Place()));
 }
 
 int ReportFailure(const Failure& failure, std::string_view module, Console& console,

@@ -10,7 +10,13 @@
 
 namespace vd {
 
-// "<text> in module <MODULE> at address <place>".
+// Text as it may go into a line for the sysop: every control byte (below 32, and 127) shown as
+// \n, \r, \t or \xHH (two lower-case hex digits), so a name with a line end or a terminal's
+// escape in it (another user may choose the names in a game directory) can neither break the
+// line in two nor drive the terminal. Every other byte is kept, '\' too (DOS paths use it).
+std::string ShownOnOneLine(std::string_view text);
+
+// "<text> in module <MODULE> at address <place>", the place shown on one line.
 std::string FailureLine(const Failure& failure, std::string_view module);
 
 // A line that may follow a failure line on a terminal (a pointer to the help); empty: none.

@@ -79,8 +79,8 @@ int Check(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream&
     static const char* const kLabel[] = {"stop: ", "warning: ", "note: "};
     if (f.severity == Finding::Severity::kStop) ++stops;
     if (f.severity == Finding::Severity::kWarning) ++warnings;
-    out << kLabel[static_cast<int>(f.severity)] << (f.where.empty() ? "" : f.where + ": ") << f.text
-        << "\n";
+    out << kLabel[static_cast<int>(f.severity)]
+        << ShownOnOneLine((f.where.empty() ? "" : f.where + ": ") + f.text) << "\n";
   }
   auto count = [](long n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");

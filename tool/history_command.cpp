@@ -4,6 +4,7 @@
 
 #include "platform/exit_status.h"
 #include "platform/fs.h"
+#include "text/failure_line.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
 #include "tool/history.h"
@@ -246,8 +247,9 @@ int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out
   const GameDir game = LoadGame(copy);
   if (!game.config) {
     err << "vdtool: "
-        << (game.configFound ? "the configuration does not read: " + game.configFailure
-                             : "no configuration file " + game.configName)
+        << ShownOnOneLine(game.configFound
+                              ? "the configuration does not read: " + game.configFailure
+                              : "no configuration file " + game.configName)
         << "; nothing recorded\n";
     return kExitFailure;
   }

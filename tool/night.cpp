@@ -125,7 +125,7 @@ class Night {
 
  private:
   std::time_t Now() const { return seams_.now ? seams_.now() : std::time(nullptr); }
-  void Line(const std::string& text) { err_ << kPrefix << text << "\n"; }
+  void Line(const std::string& text) { err_ << kPrefix << ShownOnOneLine(text) << "\n"; }
   // Before the month nothing has changed.
   int Stop(const std::string& why) {
     if (given_.after) return AfterStop("the steps after the month cannot be done: " + why);

@@ -4,6 +4,7 @@
 
 #include "platform/exit_status.h"
 #include "platform/fs.h"
+#include "text/failure_line.h"
 #include "text/text_functions.h"
 #include "tool/game_copy.h"
 #include "tool/writers/describe.h"
@@ -188,7 +189,7 @@ int Show(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& 
   if (RefusedAtStartUp(copy, err)) return kExitFailure;
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
-    err << "vdtool: no configuration file " << *command.config << "\n";
+    err << "vdtool: no configuration file " << ShownOnOneLine(*command.config) << "\n";
     return kExitFailure;
   }
   if (command.json) {

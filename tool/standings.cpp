@@ -8,6 +8,7 @@
 #include "platform/exit_status.h"
 #include "platform/random.h"
 #include "standings/standings_table.h"
+#include "text/failure_line.h"
 #include "text/text_functions.h"
 #include "tool/game_copy.h"
 #include "tool/game_dir.h"
@@ -77,10 +78,10 @@ void PrintStandingsTable(const Standings& standings, bool wide, std::ostream& ou
 int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, std::ostream& err) {
   GameCopy copy = CopyGame(disk, command.dir, command.config);
   if (RefusedAtStartUp(copy, err)) return kExitFailure;
-  if (copy.interruptedRun) err << "vdtool: " << JournalNote(copy) << "\n";
+  if (copy.interruptedRun) err << "vdtool: " << ShownOnOneLine(JournalNote(copy)) << "\n";
   const GameDir game = LoadGame(copy);
   if (command.config && !game.configFound) {
-    err << "vdtool: no configuration file " << *command.config << "\n";
+    err << "vdtool: no configuration file " << ShownOnOneLine(*command.config) << "\n";
     return kExitFailure;
   }
   // Without a configuration that reads, the empires the file holds.

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
+#include "text/failure_line.h"
 #include "text/standard_options.h"
 #include "tool/arguments.h"
 #include "tool/check.h"
@@ -170,7 +171,7 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
   try {
     command = ParseArguments(args);
   } catch (const UsageError& e) {
-    err << "vdtool: " << e.what() << "\nTry 'vdtool --help'.\n";
+    err << "vdtool: " << ShownOnOneLine(e.what()) << "\nTry 'vdtool --help'.\n";
     return kExitUsage;
   }
   command.terminal = terminal;
@@ -207,14 +208,14 @@ int RunTool(Fs& disk, const std::vector<std::string>& args, std::ostream& out, s
   } catch (const Failure& failure) {
     progress.Finish();
     err << "vdtool: " << failure.Text();
-    if (!failure.Place().empty()) err << " (" << failure.Place() << ")";
+    if (!failure.Place().empty()) err << " (" << ShownOnOneLine(failure.Place()) << ")";
     err << "\n";
   } catch (const std::bad_alloc&) {
     progress.Finish();
     err << "vdtool: " << FailureTextOf(FailureText::kOutOfMemory) << "\n";
   } catch (const std::exception& e) {
     progress.Finish();
-    err << "vdtool: " << e.what() << "\n";
+    err << "vdtool: " << ShownOnOneLine(e.what()) << "\n";
   }
   return kExitFailure;
 }

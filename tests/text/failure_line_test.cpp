@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -62,6 +63,29 @@ TEST(FailureLine, NamesTextModuleAndPlace) {
             "Input past end of file in module VDNIGHT at address ReadConfig");
   EXPECT_EQ(FailureLine(Failure(FailureText::kFileNotFound, "CHAIN.TXT"), "VDCONV"),
             "File not found in module VDCONV at address CHAIN.TXT");
+}
+
+// A name another user chose cannot break a failure line in two, forge a second one or drive
+// the terminal: every control byte is shown as an escape, everything else as it is.
+TEST(FailureLine, ShowsControlBytesInThePlaceEscaped) {
+  struct Case {
+    std::string place;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\BBS\\VD\xDA.CFG", "C:\\BBS\\VD\xDA.CFG"},
+      {"a\nFile not found in module VDNIGHT at address b",
+       "a\\nFile not found in module VDNIGHT at address b"},
+      {"cr\rtab\tnul", "cr\\rtab\\tnul"},
+      {std::string("x\0y", 3), "x\\x00y"},
+      {"\x1B[2J\x7F\x1F", "\\x1b[2J\\x7f\\x1f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ShownOnOneLine(c.place), c.shown);
+    EXPECT_EQ(FailureLine(Failure(FailureText::kFileNotFound, c.place), "VDNIGHT"),
+              "File not found in module VDNIGHT at address " + c.shown);
+  }
 }
 
 TEST(ReportFailure, EndsTheOpenConsoleLineFirst) {

@@ -53,20 +53,63 @@ JsonObject& JsonObject::Raw(std::string_view key, std::string_view json) {
   return *this;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence of more than one byte at the start of `text`
+// (no overlong form, no surrogate, nothing past U+10FFFF); 0 when there is none.
+size_t Utf8SequenceAt(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80;  // the bounds of the second byte, which rule out the bad forms
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
-  for (const char c : utf8) {
+  const auto escaped = [&out](unsigned char b) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", b);
+    out += escape;
+  };
+  for (size_t at = 0; at < utf8.size();) {
+    const char c = utf8[at];
     const auto b = static_cast<unsigned char>(c);
+    size_t length = 1;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
     } else if (b < 32 || b == 127) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", b);
-      out += escape;
-    } else {
+      escaped(b);
+    } else if (b < 0x80) {
       out += c;
+    } else if ((length = Utf8SequenceAt(utf8.substr(at))) > 0) {
+      out.append(utf8.substr(at, length));
+    } else {
+      length = 1;
+      escaped(b);
     }
+    at += length;
   }
   return out + "\"";
 }

@@ -30,7 +30,9 @@ class JsonObject {
 };
 
 // UTF-8 text as a JSON string, quotes included, nothing trimmed; '"', '\\' and control bytes
-// escaped.
+// escaped. A byte that is not part of well-formed UTF-8 (a host name in Latin-1, say) is the
+// character of its value, escaped: 0xE9 is "\u00e9", so the string stays valid UTF-8 and a
+// Latin-1 name reads right.
 std::string JsonString(std::string_view utf8);
 
 // A JSON array with one element a line, indented under its key.
