@@ -22,7 +22,11 @@ prefix=$tmp/prefix
 units=$tmp/units
 mkdir "$units"
 cp "$prefix"/share/doc/vorandia-companions/examples/systemd/vdnight@.{service,timer} "$units/"
-grep -q '^ExecStart=/usr/bin/vdnight ' "$units/vdnight@.service" || fail "ExecStart moved"
+# The night is one command: no glue of steps that a failure after the month would mislead.
+grep -qx 'ExecStart=/usr/bin/vdtool night %f --history' "$units/vdnight@.service" ||
+  fail "ExecStart is not the night"
+[ "$(grep -c '^ExecStart' "$units/vdnight@.service")" = 1 ] || fail "more than one step"
+[ -x "$prefix/bin/vdtool" ] || fail "vdtool is not installed where ExecStart looks"
 sed -i "s|=/usr/bin/|=$prefix/bin/|" "$units/vdnight@.service"
 out=$(systemd-analyze verify --man=no "$units/vdnight@.service" "$units/vdnight@.timer" 2>&1) ||
   fail "verify failed: $out"
@@ -39,11 +43,13 @@ for line in ProtectSystem=strict ProtectHome=read-only 'ReadWritePaths=%f' Priva
   grep -qx "$line" "$units/vdnight@.service" || fail "no $line"
 done
 
-# The optional publishing step, switched on as its comment says, verifies too.
-sed -e 's|^#ExecStartPost=|ExecStartPost=|' -e 's|^ReadWritePaths=%f$|&\nReadWritePaths=/var/www/html|' \
+# The publishing variant, switched on as its comment says (its ExecStart= instead of the
+# first, and the web directory writable), verifies too.
+sed -e '/^ExecStart=/d' -e 's|^#ExecStart=|ExecStart=|' \
+  -e 's|^ReadWritePaths=%f$|&\nReadWritePaths=/var/www/vorandia|' \
   "$units/vdnight@.service" >"$units/vdnight@publish.service"
-grep -q '^ExecStartPost=/bin/sh -c .*vorandia.html.new && mv ' "$units/vdnight@publish.service" ||
-  fail "no publishing step to switch on"
+grep -qx "ExecStart=$prefix/bin/vdtool night %f --history --publish /var/www/vorandia/vorandia.html" \
+  "$units/vdnight@publish.service" || fail "no publishing variant to switch on"
 out=$(systemd-analyze verify --man=no "$units/vdnight@publish.service" 2>&1) ||
   fail "verify with the publishing step failed: $out"
 [ -z "$out" ] || fail "verify with the publishing step warns: $out"
