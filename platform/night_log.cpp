@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/link_guard.h"
+
 namespace vd {
 
 namespace {
@@ -21,13 +23,24 @@ namespace {
 }  // namespace
 
 std::FILE* OpenNightLog(const std::string& path) {
+  // Reached under the link rules: no link another user planted on the way, or at the name,
+  // leads the log (or the move of last night's) anywhere else.
+  const GuardedName where = OpenParentGuarded(path);
   struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Refuse(path, "it is a directory");
+  if (fstatat(where.dirFd, where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      close(where.dirFd);
+      Refuse(path, "it is a directory");
+    }
     // The name moves, not what it names: a planted link is kept aside, never followed.
-    if (rename(path.c_str(), (path + ".1").c_str()) != 0) Refuse(path, std::strerror(errno));
+    if (renameat(where.dirFd, where.name.c_str(), where.dirFd, (where.name + ".1").c_str()) != 0) {
+      const int error = errno;
+      close(where.dirFd);
+      Refuse(path, std::strerror(error));
+    }
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  close(where.dirFd);
+  const int fd = OpenGuarded(path, O_WRONLY | O_CREAT | O_EXCL, LastLink::kRefuse);
   if (fd < 0) Refuse(path, std::strerror(errno));
   std::FILE* stream = fdopen(fd, "w");
   if (stream == nullptr) {

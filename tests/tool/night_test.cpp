@@ -428,6 +428,25 @@ TEST(Night, TheLogHoldsVdnightsConsoleAndKeepsTheNightBefore) {
   }
 }
 
+// Someone else's link where the log goes is moved aside with last night's log, never written
+// through: what it names keeps its bytes.
+TEST(Night, ALinkPlantedAsTheLogIsNeverWrittenThrough) {
+  NightGame g;
+  const std::string victim = g.Path("victim.txt");
+  test::WriteFile(victim, "keep me\n");
+  chmod(victim.c_str(), 0666);
+  ASSERT_EQ(symlink(victim.c_str(), (g.Game() + "/night.log").c_str()), 0);
+  const test::ProgramResult night = g.Night({"--seed", "4"});
+  ASSERT_EQ(night.status, 0) << night.err;
+  EXPECT_EQ(test::ReadFile(victim), "keep me\n");
+  struct stat st {};
+  ASSERT_EQ(lstat((g.Game() + "/night.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(test::ReadFile(g.Game() + "/night.log").find("Done!"), std::string::npos);
+  ASSERT_EQ(lstat((g.Game() + "/night.log.1").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 // The biggest galaxy in its busiest month prints about a million battle lines; the night's own
 // lines stay a handful, and the battles it counts are the log's.
 TEST(Night, StandardErrorStaysShortOnTheLargestBusyGalaxy) {
