@@ -19,11 +19,15 @@ int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out
                          std::ostream& err);
 int ShowHistoryCommand(const ToolCommand& command, std::ostream& out, std::ostream& err);
 
+// The most lines the chart draws (the first rows of the standings); more are no longer told
+// apart, and a note says how many are left out.
+inline constexpr size_t kChartLines = 20;
+
 // What the standings page shows of the history: the scores of its listed empires over the
 // recorded months of this game, and the hall of fame.
 struct StandingsHistory {
   std::vector<MonthSummary> months;  // of the game the standings belong to; empty: none recorded
-  std::vector<ScoreSeries> series;   // one per listed empire, in the standings' order
+  std::vector<ScoreSeries> series;   // one per drawn empire: the first kChartLines rows
   std::vector<HallEntry> hall;
 };
 

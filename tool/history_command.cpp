@@ -306,7 +306,10 @@ StandingsHistory ReadStandingsHistory(HistoryDb& db, const Standings& standings,
   if (!game) return history;
   history.months = db.Months(*game);
   std::vector<long> numbers;
-  for (const StandingsEntry& row : standings.rows) numbers.push_back(row.number);
+  for (const StandingsEntry& row : standings.rows) {
+    if (numbers.size() == kChartLines) break;
+    numbers.push_back(row.number);
+  }
   history.series = db.Scores(*game, numbers);
   return history;
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The standings page's history: the score chart with its legend, and the hall of fame.
 #include <algorithm>
 #include <cstdio>
 
@@ -17,10 +18,6 @@ namespace {
 // margin holds a seven-character score label at the axis font size, with room to spare.
 constexpr double kWidth = 400, kHeight = 240;
 constexpr double kLeft = 66, kRight = 12, kTop = 12, kBottom = 30;
-
-// More lines than this are no longer told apart: the chart draws the first ones of the table
-// and says how many it left out.
-constexpr size_t kMaxLines = 20;
 
 // The ten lines in the bulletin's PC colours, bright ones first, and the same ten dark for
 // paper. Lines 7 to 10 are dashed as well, 11 to 20 dotted with square marks, so each drawn line
@@ -60,9 +57,9 @@ struct ChartScale {
   }
 };
 
-// The series the chart draws: the first kMaxLines of the table's rows.
+// The series the chart draws: the first kChartLines of the table's rows (all that were read).
 size_t DrawnLines(const Standings& standings, const StandingsHistory& history) {
-  return std::min({history.series.size(), standings.rows.size(), kMaxLines});
+  return std::min({history.series.size(), standings.rows.size(), kChartLines});
 }
 
 ChartScale ScaleOf(const StandingsHistory& history, size_t lines) {
@@ -205,25 +202,31 @@ td.date { color: #aaaaaa; }
 }
 )";
 
-}  // namespace
+// A line's stroke and its swatch's: solid, dashed (lines 7 to 10) or dotted (11 to 20).
+struct Stroke {
+  const char* dashes;  // SVG's stroke-dasharray; empty: solid
+  const char* swatch;  // CSS's border-style
+};
 
-// A line's stroke: solid, dashed (lines 7 to 10) or dotted (11 to 20).
-const char* Dashes(size_t line) { return line > 10 ? "2 3" : line > 6 ? "6 3" : ""; }
+Stroke StrokeOf(size_t line) {
+  if (line > 10) return {"2 3", "dotted"};
+  if (line > 6) return {"6 3", "dashed"};
+  return {"", "solid"};
+}
+
+}  // namespace
 
 std::string HistoryStyle() {
   std::string css = kStyle, print;
-  for (size_t line = 1; line <= kMaxLines; ++line) {
+  for (size_t line = 1; line <= kChartLines; ++line) {
     const std::string n = std::to_string(line);
     const char* colour = kColours[(line - 1) % 10];
-    const std::string dashes = Dashes(line);
+    const Stroke stroke = StrokeOf(line);
     css += "svg.chart g.s" + n + " { stroke: " + colour + "; fill: " + colour + "; }\n";
-    css += "span.k" + n + " { border-top-color: " + colour + ";" +
-           (dashes.empty() ? ""
-            : line > 10    ? " border-top-style: dotted;"
-                           : " border-top-style: dashed;") +
-           " }\n";
-    if (!dashes.empty()) {
-      css += "svg.chart g.s" + n + " polyline { stroke-dasharray: " + dashes + "; }\n";
+    css += "span.k" + n + " { border-top-color: " + colour +
+           "; border-top-style: " + stroke.swatch + "; }\n";
+    if (*stroke.dashes != '\0') {
+      css += "svg.chart g.s" + n + " polyline { stroke-dasharray: " + stroke.dashes + "; }\n";
     }
     const char* ink = kPrintColours[(line - 1) % 10];
     print += "  svg.chart g.s" + n + " { stroke: " + ink + "; fill: " + ink + "; }\n";

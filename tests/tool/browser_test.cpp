@@ -163,13 +163,7 @@ TEST_F(Browser, TheChartHasALinePerListedEmpireAt360And1280Pixels) {
   TempDir dir;
   const std::string game = dir / "game";
   CreateGame(game, MakeNewGame({.systems = 40, .empires = 14, .players = 13, .seed = 8}));
-  for (int month = 1; month <= 4; ++month) {
-    ASSERT_EQ(
-        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
-            .status,
-        0);
-    ASSERT_EQ(Tool({"history", "record", game}).status, 0);
-  }
+  ASSERT_TRUE(test::NightsRecorded(game, 4));
   const auto page = Tool({"standings", game, "--html", "--history"});
   ASSERT_EQ(page.status, 0) << page.err;
   for (const int width : {360, 1280}) {
@@ -249,13 +243,7 @@ TEST_F(Browser, PrintedAtA4TheTableAndTheChartStay) {
   TempDir dir;
   const std::string game = dir / "game";
   CreateGame(game, MakeNewGame({.systems = 60, .empires = 40, .players = 40, .seed = 12}));
-  for (int month = 1; month <= 3; ++month) {
-    ASSERT_EQ(
-        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
-            .status,
-        0);
-    ASSERT_EQ(Tool({"history", "record", game}).status, 0);
-  }
+  ASSERT_TRUE(test::NightsRecorded(game, 3));
   const auto page = Tool({"standings", game, "--html", "--history", "--all"});
   ASSERT_EQ(page.status, 0) << page.err;
   test::WriteFile(dir / "standings.html", page.out);

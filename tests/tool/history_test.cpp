@@ -349,13 +349,7 @@ TEST(History, TwoGamesOfOneSizeStayApart) {
   CreateGame(first, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 4}));
   CreateGame(second, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 5}));
   const std::string db = first + "/" + kHistoryFile;
-  for (int month = 1; month <= 3; ++month) {
-    ASSERT_EQ(
-        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, first)
-            .status,
-        0);
-    ASSERT_EQ(Vdtool({"history", "record", "."}, first).status, 0);
-  }
+  ASSERT_TRUE(test::NightsRecorded(first, 3));
   ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, second).status, 0);
   const auto unrecorded = Tool({"standings", second, "--html", "--history", "--db", db});
   ASSERT_EQ(unrecorded.status, 0) << unrecorded.err;
@@ -454,13 +448,7 @@ TEST(History, TheChartDrawsWhatHistoryShowSays) {
   TempDir tmp;
   const std::string game = tmp / "game";
   CreateGame(game, MakeNewGame({.systems = 60, .empires = 25, .players = 25, .seed = 6}));
-  for (int month = 1; month <= 4; ++month) {
-    ASSERT_EQ(
-        test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(month), "vorandia.cfg"}, game)
-            .status,
-        0);
-    ASSERT_EQ(Vdtool({"history", "record", "."}, game).status, 0);
-  }
+  ASSERT_TRUE(test::NightsRecorded(game, 4));
   const auto page = Tool({"standings", game, "--html", "--history", "--all"});
   ASSERT_EQ(page.status, 0) << page.err;
   const std::string& html = page.out;
@@ -511,6 +499,24 @@ TEST(History, TheChartDrawsWhatHistoryShowSays) {
     EXPECT_EQ(month, course.at("course").size());
   }
   EXPECT_EQ(lines, 20u);
+  // No two drawn lines look alike: each differs from every other in colour or in stroke, on
+  // the screen and on paper.
+  auto after = [&](const std::string& from, const std::string& key) {
+    const size_t at = html.find(key, from.empty() ? 0 : html.find(from));
+    return at == std::string::npos
+               ? std::string()
+               : html.substr(at + key.size(), html.find(';', at) - at - key.size());
+  };
+  std::set<std::string> screen, paper;
+  for (int line = 1; line <= 20; ++line) {
+    const std::string rule = "svg.chart g.s" + std::to_string(line) + " {";
+    const std::string dashes =
+        after("", "svg.chart g.s" + std::to_string(line) + " polyline { stroke-dasharray: ");
+    screen.insert(after("", rule + " stroke: ") + dashes);
+    paper.insert(after("@media print {\n  svg.chart g.s1 {", rule + " stroke: ") + dashes);
+  }
+  EXPECT_EQ(screen.size(), 20u);
+  EXPECT_EQ(paper.size(), 20u);
 }
 
 }  // namespace
