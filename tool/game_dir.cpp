@@ -80,7 +80,7 @@ GameDir LoadConfiguration(GameCopy& copy) {
   return game;
 }
 
-GameDir LoadGame(GameCopy& copy) {
+GameDir LoadGame(GameCopy& copy, GameRecords records) {
   GameDir game = LoadConfiguration(copy);
   Fs& fs = copy.fs;
   // The bytes where the copy holds them: a large galaxy's files are not copied again.
@@ -110,8 +110,10 @@ GameDir LoadGame(GameCopy& copy) {
   }
   game.empires = ReadRecords<Empire>(empireBytes, game.empireCount);
   game.planets = ReadRecords<Planet>(planetBytes, game.systems);
-  game.squadrons = ReadRecords<Squadron>(squadronBytes, game.squadronSlots);
-  game.messages = ReadRecords<Message>(messageBytes, game.messageSlots);
+  if (records == GameRecords::kAll) {
+    game.squadrons = ReadRecords<Squadron>(squadronBytes, game.squadronSlots);
+    game.messages = ReadRecords<Message>(messageBytes, game.messageSlots);
+  }
   game.date = GameDate::Decode(dateBytes.substr(0, GameDate::kLength));
   return game;
 }

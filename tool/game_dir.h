@@ -53,7 +53,11 @@ struct GameDir {
 
 // Reads the records of a game copied into memory (see CopyGame). A missing configuration
 // leaves `configFound` false.
-GameDir LoadGame(GameCopy& copy);
+// Which records LoadGame decodes: all of them, or the empires and systems only (squadrons and
+// messages stay empty), for the commands that need no more and would otherwise build a million
+// squadron records of the largest galaxy for nothing.
+enum class GameRecords { kAll, kEmpiresAndSystems };
+GameDir LoadGame(GameCopy& copy, GameRecords records = GameRecords::kAll);
 // Only what the configuration says (the counts it gives, no records): for a configuration
 // vdnight refuses, whose counts size nothing.
 GameDir LoadConfiguration(GameCopy& copy);

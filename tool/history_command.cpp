@@ -244,7 +244,7 @@ int RecordHistoryCommand(Fs& disk, const ToolCommand& command, std::ostream& out
         << "); nothing recorded\n";
     return kExitFailure;
   }
-  const GameDir game = LoadGame(copy);
+  const GameDir game = LoadGame(copy, GameRecords::kEmpiresAndSystems);
   if (!game.config) {
     err << "vdtool: "
         << ShownOnOneLine(game.configFound

@@ -79,7 +79,7 @@ int StandingsCommand(Fs& disk, const ToolCommand& command, std::ostream& out, st
   GameCopy copy = CopyGame(disk, command.dir, command.config);
   if (RefusedAtStartUp(copy, err)) return kExitFailure;
   if (copy.interruptedRun) err << "vdtool: " << ShownOnOneLine(JournalNote(copy)) << "\n";
-  const GameDir game = LoadGame(copy);
+  const GameDir game = LoadGame(copy, GameRecords::kEmpiresAndSystems);
   if (command.config && !game.configFound) {
     err << "vdtool: no configuration file " << ShownOnOneLine(*command.config) << "\n";
     return kExitFailure;
