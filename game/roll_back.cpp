@@ -102,14 +102,16 @@ JournalState ReadJournalToApply(Fs& fs, const std::string& journal, const Journa
   std::string directory;
   const JournalState state = ReadJournal(fs.Read(journal), entries, &directory);
   if (state == JournalState::kDamaged) FailDamaged(journal);
-  for (const auto& [path, entry] : entries) {
-    if (!JournalMayTouch(fs, scope, path)) throw JournalEntryRefused(journal, path);
-  }
   if (state == JournalState::kUnsealed) {
+    // Its commit never wrote a file outside the scope: what it names there (a lost page read
+    // as a name, say) is no sign of it.
     for (const auto& [path, entry] : entries) {
-      if (ShowsCommit(fs, entry)) FailDamaged(journal);
+      if (JournalMayTouch(fs, scope, path) && ShowsCommit(fs, entry)) FailDamaged(journal);
     }
     return state;
+  }
+  for (const auto& [path, entry] : entries) {
+    if (!JournalMayTouch(fs, scope, path)) throw JournalEntryRefused(journal, path);
   }
   // The run's own journal, of the commit that just failed, fits by its making.
   const auto misfit = own ? std::nullopt : JournalMisfit(fs, scope.gameDir, directory, entries);

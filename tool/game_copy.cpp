@@ -134,16 +134,19 @@ std::string OnDisk(const std::string& dir, const std::string& name) {
   return IsAbsolute(name) || gameDir == "." ? name : gameDir + "/" + name;
 }
 
-// The journal's first entry that vdnight, in the game directory, would refuse to put back,
-// judged on the disk, where the links are.
-std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir,
-                                    const std::vector<std::string>& bulletins,
-                                    const std::map<std::string, JournalEntry>& entries) {
+// The files a journal in `dir` may put back, judged on the disk, where the links are.
+JournalScope ScopeOnDisk(Fs& disk, const std::string& dir,
+                         const std::vector<std::string>& bulletins) {
   std::vector<std::string> names;
   for (const std::string& name : bulletins) {
     if (!name.empty()) names.push_back(OnDisk(dir, name));
   }
-  const JournalScope scope{OnDisk(dir, "."), BulletinPaths(disk, names)};
+  return JournalScope{OnDisk(dir, "."), BulletinPaths(disk, names)};
+}
+
+// The journal's first entry that vdnight, in the game directory, would refuse to put back.
+std::optional<Failure> RefusedEntry(Fs& disk, const std::string& dir, const JournalScope& scope,
+                                    const std::map<std::string, JournalEntry>& entries) {
   for (const auto& [path, entry] : entries) {
     if (!JournalMayTouch(disk, scope, OnDisk(dir, path))) {
       return JournalEntryRefused(GameStore::kJournalName, path);
@@ -208,8 +211,15 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
       std::string directory;
       const JournalState state =
           ReadJournal(copy.fs.Read(GameStore::kJournalName), entries, &directory);
+      const JournalScope scope = ScopeOnDisk(disk, dir, bulletins);
+      if (state == JournalState::kUnsealed) {
+        // As vdnight reads one: what it names outside the game is no sign of its commit.
+        std::erase_if(entries, [&](const auto& entry) {
+          return !JournalMayTouch(disk, scope, OnDisk(dir, entry.first));
+        });
+      }
       if (state != JournalState::kDamaged) {
-        copy.rollbackFailure = RefusedEntry(disk, dir, bulletins, entries);
+        copy.rollbackFailure = RefusedEntry(disk, dir, scope, entries);
         // What identifies the game's files is the disk's: the copy cannot tell.
         if (!copy.rollbackFailure && state == JournalState::kComplete) {
           const auto misfit =

@@ -275,6 +275,40 @@ TEST(GameStore, AnIncompleteJournalIsDiscarded) {
   EXPECT_EQ(fs.Files(), before);
 }
 
+// Without its seal a journal is judged by what its commit would have written: the files it can
+// still read of that show no sign of it, so it goes, whatever else it names (a lost page read
+// as a name, or a planted one); one whose game file holds the commit's bytes is damaged.
+TEST(GameStore, AnUnsealedJournalIsDiscardedUnlessItsFilesShowItsCommit) {
+  for (const bool written : {false, true}) {
+    MemoryFs fs = GameBeforeTheMonth();
+    const std::string empire(20, 'e');
+    fs.AddFile("Empire.vda", empire);
+    std::map<std::string, JournalEntry> entries;
+    JournalEntry saved("Empire.vda", true, "");
+    saved.length = empire.size();
+    saved.newLength = empire.size();
+    saved.ranges.push_back({0, empire.substr(0, 10), {JournalChunkSum("0123456789")}});
+    entries["Empire.vda"] = saved;
+    entries["../outside.txt"] = JournalEntry("../outside.txt", true, "planted");
+    std::string journal = EncodeJournal(entries);
+    const JournalSeal seal = SealJournal(journal.size());
+    journal.replace(seal.offset, seal.bytes.size(), seal.bytes.size(), '\0');
+    fs.AddFile(GameStore::kJournalName, journal);
+    if (written) fs.WriteAt("Empire.vda", 0, "0123456789");
+    const auto before = fs.Files();
+    GameStore store(fs, ".", nullptr);
+    if (written) {
+      EXPECT_EQ(test::FailureText([&] { store.Begin(); }), "Device I/O error");
+      EXPECT_EQ(fs.Files(), before);
+    } else {
+      store.Begin();
+      auto expected = before;
+      expected.erase(GameStore::kJournalName);
+      EXPECT_EQ(fs.Files(), expected);
+    }
+  }
+}
+
 // Every way a power cut after the faulty file system stopped can leave the disk: each file
 // whose change was not synced loses it or keeps it.
 std::vector<std::map<std::string, std::string>> PowerCuts(const MemoryFs& fs,
