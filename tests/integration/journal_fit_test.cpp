@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ void KillANightHalfway(const std::string& dir) {
   {
     // How many changes a whole month makes, on a copy of nothing: counted, then undone.
     const Files before = Snapshot(".");
-    FaultyFs counting(*disk, 1L << 40, FaultyFs::Mode::kStop);
+    FaultyFs counting(*disk, std::numeric_limits<long>::max(), FaultyFs::Mode::kStop);
     RecordingConsole console;
     RunRandom random(11);
     RunMaintenanceLocked(counting, console, random, "vorandia.cfg");
