@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // What RunProgram threw, or "(started)".
-std::string StartFailure(const std::string& program, const std::string& cwd,
-                         const test::ProgramLimits& limits = {}) {
+std::string WhyNotStarted(const std::string& program, const std::string& cwd,
+                          const test::ProgramLimits& limits = {}) {
   try {
     test::RunProgram(program, {"--version"}, cwd, limits);
   } catch (const std::runtime_error& failure) {
@@ -31,11 +31,11 @@ std::string StartFailure(const std::string& program, const std::string& cwd,
 TEST(ProgramStart, AChildThatCannotStartSaysWhichStepFailedAndItsErrno) {
   test::TempDir dir;
   const std::string missing = dir / "missing";
-  EXPECT_EQ(StartFailure(VDTOOL_PATH, missing),
+  EXPECT_EQ(WhyNotStarted(VDTOOL_PATH, missing),
             "cannot start " VDTOOL_PATH " in " + missing +
                 ": entering the directory: No such file or directory");
 #ifndef VD_PROGRAM_LAUNCHER  // else the emulator starts, and says itself what it misses
-  EXPECT_EQ(StartFailure(missing, dir.Path()),
+  EXPECT_EQ(WhyNotStarted(missing, dir.Path()),
             "cannot start " + missing + " in " + dir.Path() +
                 ": starting the program: No such file or directory");
 #endif
@@ -45,7 +45,7 @@ TEST(ProgramStart, AChildThatCannotStartSaysWhichStepFailedAndItsErrno) {
   test::ProgramLimits limits;
   limits.user = user.uid;
   // A temporary directory is 0700 and root's.
-  EXPECT_EQ(StartFailure(VDTOOL_PATH, dir.Path(), limits),
+  EXPECT_EQ(WhyNotStarted(VDTOOL_PATH, dir.Path(), limits),
             "cannot start " VDTOOL_PATH " in " + dir.Path() + " as user " +
                 std::to_string(user.uid) + ": entering the directory: Permission denied");
 }
