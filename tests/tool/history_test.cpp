@@ -374,13 +374,11 @@ TEST(History, TwoGamesOfOneSizeStayApart) {
 // reads, also while the owner records into it.
 TEST(History, AReaderThatMayOnlyReadReadsWhileARecordingRuns) {
   const int64_t user = test::UnprivilegedUser();
-  if (geteuid() != 0 || user < 0) GTEST_SKIP() << "needs root and another user";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, whose database another user only reads";
+  if (user < 0) GTEST_SKIP() << test::UnprivilegedAccount().whyNone;
   TempDir tmp;
   chmod(tmp.Path().c_str(), 0755);
-  // The programs where the other user can run them (the checkout may be closed to it).
-  std::filesystem::create_directories(tmp / "bin");
-  const std::string vdtool = tmp / "bin/vdtool";
-  std::filesystem::copy_file(VDTOOL_PATH, vdtool);
+  const std::string vdtool = VDTOOL_PATH;
   const std::string game = tmp / "game", copy = tmp / "copy";
   CreateGame(game, MakeNewGame({.systems = 30, .empires = 12, .players = 12, .seed = 4}));
   ASSERT_EQ(test::RunProgram(VDNIGHT_PATH, {"--seed", "1", "vorandia.cfg"}, game).status, 0);
@@ -390,13 +388,17 @@ TEST(History, AReaderThatMayOnlyReadReadsWhileARecordingRuns) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.Path())) {
     chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
   }
-  chmod(vdtool.c_str(), 0755);
   ASSERT_NE(access(db.c_str(), W_OK), -1);  // root's own file
 
   // The owner records the same month again and again (each a write of the whole month) while
-  // the reader reads.
-  const std::string loop = "for i in 1 2 3 4 5 6 7 8 9 10; do '" + vdtool + "' history record '" +
-                           copy + "' --db '" + db + "' >/dev/null || exit 1; done";
+  // the reader reads; a cross-built vdtool through its emulator.
+  std::string record;
+#ifdef VD_PROGRAM_LAUNCHER
+  for (const char* word : {VD_PROGRAM_LAUNCHER}) record += "'" + std::string(word) + "' ";
+#endif
+  record += "'" + vdtool + "' history record '" + copy + "' --db '" + db + "'";
+  const std::string loop =
+      "for i in 1 2 3 4 5 6 7 8 9 10; do " + record + " >/dev/null || exit 1; done";
   pid_t recorder = 0;
   const char* argv[] = {"/bin/sh", "-c", loop.c_str(), nullptr};
   ASSERT_EQ(posix_spawn(&recorder, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
