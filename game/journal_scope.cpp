@@ -44,6 +44,13 @@ bool JournalMayTouch(Fs& fs, const JournalScope& scope, const std::string& path)
   return target == path || IsGameDirectory(fs, scope.gameDir, DirectoryOf(target));
 }
 
+Failure JournalIsALink(const std::string& journal) {
+  return Failure(FailureText::kPathFileAccessError,
+                 journal +
+                     " is a link, not a journal of this game; nothing was changed (find out who "
+                     "made it, then delete it)");
+}
+
 Failure JournalEntryRefused(const std::string& journal, const std::string& entry) {
   return Failure(FailureText::kBadFileName,
                  "rolling back " + journal + ": it names " + entry +

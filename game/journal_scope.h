@@ -36,6 +36,10 @@ bool JournalMayTouch(Fs& fs, const JournalScope& scope, const std::string& path)
 // The failure of a journal that names `entry`, outside its scope: nothing is put back.
 Failure JournalEntryRefused(const std::string& journal, const std::string& entry);
 
+// The failure of a journal's name that is a symbolic link: a commit never makes one, so it is
+// never read, and nothing is put back.
+Failure JournalIsALink(const std::string& journal);
+
 // Whether a complete journal fits the game it is found in (game/roll_back.cpp): the directory's
 // identity (`directory`, as the journal says it), each file's, and every saved range holding,
 // chunk by chunk, its original bytes or those the commit writes there. The first name that

@@ -220,12 +220,7 @@ Failure JournalDoesNotFit(const std::string& journal, const std::string& path) {
 void GameStore::RollBackJournal(const JournalScope& scope, bool own) {
   const std::string journal = JournalPath();
   // The journal is read without following a link: a link is never a journal a commit wrote.
-  if (fs_.IsLink(journal)) {
-    Fail(FailureText::kPathFileAccessError,
-         journal +
-             " is a link, not a journal of this game; nothing was changed (find out who "
-             "made it, then delete it)");
-  }
+  if (fs_.IsLink(journal)) throw JournalIsALink(journal);
   if (fs_.Kind(journal) != EntryKind::kFile) return;
   Entries entries;
   const JournalState state = ReadJournalToApply(fs_, journal, scope, own, entries);

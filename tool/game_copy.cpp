@@ -182,7 +182,26 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
     for (const std::string& entry : entries) {
       if (!IsGameFile(entry) && entry != GameStore::kJournalName) continue;
       const std::string path = dir + "/" + entry;
-      if (disk.Kind(path) == EntryKind::kFile) copy.fs.AddFile(entry, disk.Read(path));
+      if (entry == GameStore::kJournalName && disk.IsLink(path)) {
+        copy.interruptedRun = true;
+        copy.rollbackFailure = JournalIsALink(GameStore::kJournalName);
+        copy.journalRefused = true;
+        continue;
+      }
+      if (entry != GameStore::kJournalName) {
+        try {
+          disk.CheckWritePath(path);
+        } catch (const Failure& failure) {
+          // Named as vdnight, in the game directory, names it.
+          if (!copy.fileFailure) copy.fileFailure = Failure(failure.Name(), entry);
+        }
+      }
+      try {
+        if (disk.Kind(path) == EntryKind::kFile) copy.fs.AddFile(entry, disk.Read(path));
+      } catch (const Failure&) {
+        if (!copy.fileFailure) throw;
+        copy.fileUnread = true;
+      }
     }
     CopyConfig(disk, copy, config);
     std::vector<std::string> bulletins;
@@ -197,8 +216,13 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
       if (parsed) {
         bulletins = {parsed->plainName, parsed->ansiName};
         try {
-          MirrorPlace(disk, copy.fs, dir, parsed->plainName);
-          MirrorPlace(disk, copy.fs, dir, parsed->ansiName);
+          for (const std::string& name : bulletins) {
+            if (name.empty()) continue;
+            MirrorPlace(disk, copy.fs, dir, name);
+            // One vdnight will not write through stops the month when it comes to it.
+            const Placed placed = Place(disk, dir, name);
+            if (placed.directoryExists) disk.CheckWritePath(placed.diskPath);
+          }
         } catch (const Failure& failure) {
           // A bulletin's name that is two entries on the disk, or one that cannot be read.
           copy.bulletinFailure = failure;
@@ -269,6 +293,7 @@ std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo) {
     if (copy.bulletinFailure) return copy.bulletinFailure;
     if (journalToo && copy.rollbackFailure) return copy.rollbackFailure;
     RefuseAtStartUp(copy.fs, config, path);
+    if (copy.fileFailure && (journalToo || copy.fileUnread)) return copy.fileFailure;
   } catch (const Failure& failure) {
     return failure;
   }

@@ -28,9 +28,14 @@ struct GameCopy {
   std::string commandTail;  // vdnight's argument naming it, run in the game directory
 
   bool configReads = false;  // vdnight reads it to its end
-  // A bulletin vdnight cannot resolve on the disk (its name is two entries in letter case):
-  // vdnight stops there once it has read the configuration.
+  // A bulletin vdnight cannot resolve on the disk (its name is two entries in letter case) or
+  // will not write through (a link or hard link, as for fileFailure): vdnight stops there.
   std::optional<Failure> bulletinFailure;
+
+  // A game file vdnight will not go through (another user's link, a dangling link, a second
+  // hard link): the month stops on it. `fileUnread`: it could not be copied either.
+  std::optional<Failure> fileFailure;
+  bool fileUnread = false;
 
   bool interruptedRun = false;             // a journal was there
   std::optional<Failure> rollbackFailure;  // the roll-back failed: vdnight would stop at start-up

@@ -159,8 +159,16 @@ TEST(PlantedLinks, VdnightRefusesEveryPlantAndFollowsTheSysopsOwnLinks) {
     c.plant(board);
     const auto game = Entries(board.game.Path());
     const auto outside = Entries(board.outside.Path());
+    // check, run first, foresees the refusal and changes nothing either.
+    const test::ProgramResult check =
+        test::RunProgram(VDTOOL_PATH, {"check", "."}, board.game.Path());
     const test::ProgramResult run = test::RunProgram(VDNIGHT_PATH, kNight, board.game.Path());
     if (c.refusal != nullptr) {
+      EXPECT_EQ(check.status, 1);
+      const size_t stop = check.out.find(std::string("\nstop: ") + c.refusal);
+      ASSERT_NE(stop, std::string::npos) << check.out;
+      const std::string line = check.out.substr(stop + 1, check.out.find('\n', stop + 1) - stop);
+      EXPECT_NE(line.find(c.named), std::string::npos) << check.out;
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err.rfind(c.refusal, 0), 0u) << run.err;
       EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
@@ -170,6 +178,7 @@ TEST(PlantedLinks, VdnightRefusesEveryPlantAndFollowsTheSysopsOwnLinks) {
       continue;
     }
     // The sysop's link: exactly the month, its bulletin where the link leads.
+    EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     for (const auto& [name, bytes] : month) {
