@@ -16,14 +16,26 @@ int64_t FloorTo(int64_t v, int64_t step) {
 
 int64_t CeilTo(int64_t v, int64_t step) { return -FloorTo(-v, step); }
 
-// The smallest step of 1, 2 or 5 times a power of ten that covers `span` in at most six steps.
-int64_t StepFor(int64_t span) {
+// The steps an axis may take, smallest first: 1, 2, 2.5 (from 25 on) and 5 times a power of
+// ten. Calls `fits` with each until it says yes.
+template <class Fits>
+int64_t FirstStep(Fits&& fits) {
   for (int64_t power = 1;; power *= 10) {
-    for (const int64_t m : {1, 2, 5}) {
-      const int64_t step = m * power;
-      if (step * 6 >= span) return step;
+    for (const int64_t tenths : {10, 20, 25, 50}) {
+      if (tenths == 25 && power == 1) continue;  // 2.5 is no whole step
+      const int64_t step = tenths * power / 10;
+      if (fits(step)) return step;
     }
   }
+}
+
+// The decimals a label needs in `unit` so that every multiple of `step` reads as itself; -1:
+// more than two (then the label is the plain number).
+int Decimals(int64_t step, int64_t unit) {
+  if (step % unit == 0) return 0;
+  if (unit >= 10 && step % (unit / 10) == 0) return 1;
+  if (unit >= 100 && step % (unit / 100) == 0) return 2;
+  return -1;
 }
 
 // The value in as few characters as the step allows: every label of an axis in one unit, with
@@ -31,18 +43,12 @@ int64_t StepFor(int64_t span) {
 std::string TickText(int64_t value, int64_t step, int64_t largest) {
   char text[32];
   const auto v = static_cast<double>(value);
-  if (largest >= 1000000 && step >= 10000) {
-    std::snprintf(text, sizeof text,
-                  step >= 1000000  ? "%.0fM"
-                  : step >= 100000 ? "%.1fM"
-                                   : "%.2fM",
-                  v / 1e6);
-  } else if (largest >= 10000 && step >= 10) {
-    std::snprintf(text, sizeof text,
-                  step >= 1000  ? "%.0fk"
-                  : step >= 100 ? "%.1fk"
-                                : "%.2fk",
-                  v / 1e3);
+  const int inMillions = Decimals(step, 1000000), inThousands = Decimals(step, 1000);
+  if (value == 0) return "0";
+  if (largest >= 1000000 && inMillions >= 0) {
+    std::snprintf(text, sizeof text, "%.*fM", inMillions, v / 1e6);
+  } else if (largest >= 10000 && inThousands >= 0) {
+    std::snprintf(text, sizeof text, "%.*fk", inThousands, v / 1e3);
   } else {
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
   }
@@ -53,7 +59,7 @@ std::string TickText(int64_t value, int64_t step, int64_t largest) {
 
 std::vector<AxisTick> ScoreAxis(int64_t low, int64_t high) {
   if (high < low) std::swap(low, high);
-  // One value: a step either side of it, so the line sits in the middle.
+  // One value: a tenth of it either side, so the line sits in the middle.
   const int64_t span = high > low ? high - low : std::max<int64_t>(1, std::max(high, -low) / 10);
   if (high == low) {
     low -= span;
@@ -62,14 +68,15 @@ std::vector<AxisTick> ScoreAxis(int64_t low, int64_t high) {
   // Near 0 (within a third of the range), the axis starts at 0, where a reader expects it.
   if (low > 0 && low * 3 < high - low) low = 0;
   if (high < 0 && -high * 3 < high - low) high = 0;
-  // At least three labels (a step that fits the span in two), at most seven.
-  int64_t step = StepFor(std::max<int64_t>(1, (high - low) / 3));
-  int64_t first = FloorTo(low, step), last = CeilTo(high, step);
-  while ((last - first) / step > 6) {
-    step = StepFor(step * 6 + 1);
-    first = FloorTo(low, step);
-    last = CeilTo(high, step);
-  }
+  // The smallest step that spans the data in at most six steps from a whole step below it
+  // to one above; at least two steps.
+  int64_t first = 0, last = 0;
+  const int64_t step = FirstStep([&](int64_t candidate) {
+    first = FloorTo(low, candidate);
+    last = CeilTo(high, candidate);
+    return (last - first) / candidate <= 6;
+  });
+  if (last - first < 2 * step) last = first + 2 * step;
   const int64_t largest = std::max(last, -first);
   std::vector<AxisTick> ticks;
   for (int64_t v = first; v <= last; v += step) ticks.push_back({v, TickText(v, step, largest)});

@@ -37,6 +37,9 @@ TEST(ChartAxis, FitsEveryRangeWithRoundEvenLabels) {
       {"negative scores", -35000, -1200, true},
       {"either side of 0", -500, 2500, true},
       {"far from 0", 4100000, 5300000, false},
+      {"a year of the demo galaxy", 5300, 16251, false},
+      {"a step of 2.5 thousand", 1000, 13800, true},
+      {"one apart", 0, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,11 +52,13 @@ TEST(ChartAxis, FitsEveryRangeWithRoundEvenLabels) {
     for (const AxisTick& t : ticks) all += t.text + " ";
     SCOPED_TRACE(all);
     EXPECT_EQ(ticks.front().value <= 0 && ticks.back().value >= 0, c.fromZero);
-    // Evenly spaced, a step of 1, 2 or 5 times a power of ten, every label on a whole step.
+    // Evenly spaced, a step of 1, 2, 2.5 or 5 times a power of ten, every label on a whole
+    // step.
     const int64_t step = ticks[1].value - ticks[0].value;
     int64_t mantissa = step;
     while (mantissa % 10 == 0) mantissa /= 10;
-    EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << step;
+    EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5 || (mantissa == 25 && step >= 25))
+        << step;
     std::set<std::string> texts;
     for (size_t i = 0; i < ticks.size(); ++i) {
       SCOPED_TRACE(ticks[i].text);
