@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which recorded game a month belongs to: its size, its calendar, its galaxy's fingerprint and
 // the names of its surviving empires.
-#include <map>
-
 #include "history/history.h"
 #include "history/statement.h"
 

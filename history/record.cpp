@@ -20,10 +20,15 @@ std::optional<int64_t> OneValue(Statement& statement) {
   return value;
 }
 
+// The month (?1) and a parameter for every column after it.
 std::string InsertEmpireSql() {
-  std::string values;
-  for (int i = 2; i <= 19; ++i) values += ", ?" + std::to_string(i);
-  return "INSERT INTO empire_months (month, " + EmpireColumnList() + ") VALUES (?1" + values + ")";
+  std::string values = "?1";
+  int index = 1;
+  const EmpireMonth none;
+  ForEachEmpireColumn(none, [&](const char*, ColumnKind, const auto&) {
+    values += ", ?" + std::to_string(++index);
+  });
+  return "INSERT INTO empire_months (month, " + EmpireColumnList() + ") VALUES (" + values + ")";
 }
 
 void InsertEmpires(HistoryDb& db, int64_t monthId, const std::vector<EmpireMonth>& empires) {
@@ -161,7 +166,7 @@ RecordOutcome HistoryDb::Record(const MonthRecord& month) {
     recorded_ = true;
     return outcome;
   } catch (...) {
-    if (!recorded_) Discard();
+    if (created_ && !recorded_) Discard();
     throw;
   }
 }

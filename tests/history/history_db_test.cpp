@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "history/empire_columns.h"
 #include "history/history.h"
 #include "history/schema.h"
 #include "support/game_builder.h"
@@ -428,6 +429,26 @@ TEST(HistoryDb, AnOlderDatabaseGoesOnWithItsGame) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "delete");
   sqlite3_finalize(s);
   sqlite3_close(raw);
+}
+
+// The one list of an empire's columns is the table's, name for name and in order.
+TEST(HistoryDb, TheEmpireColumnsAreTheTables) {
+  TempDir dir;
+  const std::string path = dir / "h.sqlite";
+  { HistoryDb db(path, HistoryDb::Mode::kRecord); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('empire_months') ORDER BY cid", -1, &s,
+                     nullptr);
+  std::string columns;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    columns += (columns.empty() ? "" : ", ") +
+               std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_EQ(columns, "month, " + EmpireColumnList());
 }
 
 TEST(HistoryDb, WaitsForALockThenGivesUp) {
