@@ -380,22 +380,25 @@ TEST(HistoryDb, AReaderReadsOneSnapshot) {
   EXPECT_EQ(reader.Course(1, 1).size(), 1u);
 }
 
+// The recorder's own connection enforces the tables' references: a planted trigger that files
+// a row under a game that is not there makes the recording fail, and nothing of it stays.
 TEST(HistoryDb, ForeignKeysAreKept) {
   TempDir dir;
   const std::string path = dir / "h.sqlite";
-  HistoryDb db(path, HistoryDb::Mode::kRecord);
-  db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
-  sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-  sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-  // What the recorder's own connection does: a month of a game that is not there is refused.
-  EXPECT_NE(sqlite3_exec(raw,
-                         "INSERT INTO months (game, month_key, month, year, months_run, "
-                         "live_empires, leader, leader_score, conqueror, recorded_at) VALUES "
-                         "(99, 1, 1, 1, 1, 0, 0, 0, 0, '')",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(raw);
+  {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    db.Record(Month(1, 3001, {Live("Ann", "Red", 5, 1)}));
+  }
+  Sql(path,
+      "CREATE TABLE probe (game INTEGER REFERENCES games (id)); CREATE TRIGGER orphan AFTER "
+      "INSERT ON months BEGIN INSERT INTO probe VALUES (999); END;");
+  const std::string error = ErrorOf([&] {
+    HistoryDb db(path, HistoryDb::Mode::kRecord);
+    db.Record(Month(2, 3001, {Live("Ann", "Red", 6, 1)}));
+  });
+  EXPECT_NE(error.find("FOREIGN KEY constraint failed"), std::string::npos) << error;
+  HistoryDb db(path, HistoryDb::Mode::kRead);
+  EXPECT_EQ(db.Months(1).size(), 1u);
 }
 
 // A database of the first schema, in WAL mode as the first vdtool made it: brought up to date,
