@@ -124,9 +124,11 @@ std::string SeriesSvg(const ChartScale& scale, const ScoreSeries& s, size_t line
   return svg + "</g>\n";
 }
 
-std::string Legend(const Standings& standings, size_t lines) {
+// A swatch for every line drawn (an empire not live in any recorded month has none).
+std::string Legend(const Standings& standings, const StandingsHistory& history, size_t lines) {
   std::string legend = "<ol class=\"legend\">\n";
   for (size_t i = 0; i < lines; ++i) {
+    if (history.series[i].points.empty()) continue;
     const StandingsEntry& row = standings.rows[i];
     legend += "<li><span class=\"key k" + std::to_string(i + 1) + "\"></span>" +
               std::to_string(row.number) + " " + HtmlName(FieldText(row.empire.empireName)) +
@@ -157,7 +159,7 @@ std::string Chart(const Standings& standings, const StandingsHistory& history) {
                      HtmlName(FieldText(standings.rows[i].empire.empireName)), everyMonth);
   }
   svg += "</svg>\n";
-  return svg + Legend(standings, lines) + LeftOutNote(standings.rows.size(), lines);
+  return svg + Legend(standings, history, lines) + LeftOutNote(standings.rows.size(), lines);
 }
 
 std::string Hall(const std::vector<HallEntry>& hall) {

@@ -521,5 +521,34 @@ TEST(History, TheChartDrawsWhatHistoryShowSays) {
   EXPECT_EQ(paper.size(), 20u);
 }
 
+// An empire that joined after the last recorded month is in the table but has no line yet:
+// the legend gives a swatch to the lines drawn, one each.
+TEST(History, TheLegendHasASwatchForEveryLineDrawn) {
+  TempDir tmp;
+  const std::string game = tmp / "game";
+  CreateGame(game, MakeNewGame({.systems = 30, .empires = 6, .players = 4, .seed = 3}));
+  ASSERT_TRUE(test::NightsRecorded(game, 2));
+  // A new player takes slot 5 after the last recording.
+  std::string empires = test::ReadFile(game + "/Empire.vda");
+  Empire joined = test::MakeEmpire("Newcomer", "Late Empire");
+  joined.score = 1;
+  empires.replace(4 * Empire::kLength, Empire::kLength, joined.Encode());
+  test::WriteFile(game + "/Empire.vda", empires);
+  const auto page = Tool({"standings", game, "--html", "--history"});
+  ASSERT_EQ(page.status, 0) << page.err;
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = page.out.find(what); at != std::string::npos;
+         at = page.out.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count("<td class=\"name\">"), 5u);
+  EXPECT_EQ(count("<polyline"), 4u);
+  EXPECT_EQ(count("<li><span class=\"key"), 4u);
+  EXPECT_EQ(page.out.find("Late Empire</li>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vd
