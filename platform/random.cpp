@@ -50,6 +50,39 @@ inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4
   std::memcpy(state[3], &s3, sizeof s3);
 }
 
+// The sum of floor(m x r) over the next `count` draws of the eight lanes (a multiple of 8), as
+// they are made, none stored: a class of thousands of ships fires without its draws going
+// through memory. Each term is below 2^8, so a lane's sum fits 32 bits for 2^24 steps.
+inline __attribute__((always_inline)) uint32_t SumLanes(uint32_t* const state[4], uint32_t m,
+                                                        int count) {
+  Lanes s0, s1, s2, s3;
+  std::memcpy(&s0, state[0], sizeof s0);
+  std::memcpy(&s1, state[1], sizeof s1);
+  std::memcpy(&s2, state[2], sizeof s2);
+  std::memcpy(&s3, state[3], sizeof s3);
+  const Lanes scale = Lanes{} + m;
+  Lanes sums = {};
+  for (int at = 0; at < count; at += 8) {
+    const Lanes sum = s0 + s3;
+    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
+    const Lanes t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = (s3 << 11) | (s3 >> 21);
+    sums += ((result >> (32 - SeededRandom::kBits)) * scale) >> SeededRandom::kBits;
+  }
+  std::memcpy(state[0], &s0, sizeof s0);
+  std::memcpy(state[1], &s1, sizeof s1);
+  std::memcpy(state[2], &s2, sizeof s2);
+  std::memcpy(state[3], &s3, sizeof s3);
+  uint32_t total = 0;
+  for (int lane = 0; lane < 8; ++lane) total += sums[lane];
+  return total;
+}
+
 // On x86-64 the same steps are also built for AVX2, which makes the eight lanes' steps in one
 // register instead of two, and taken where the processor has it: the same integer operations,
 // so the same numbers. Chosen by a test at the first block rather than by an ifunc, which
@@ -61,9 +94,17 @@ __attribute__((target("avx2"))) void GenerateWithAvx2(uint32_t* const state[4], 
   GenerateLanes(state, out, count);
 }
 
+__attribute__((target("avx2"))) uint32_t SumWithAvx2(uint32_t* const state[4], uint32_t m,
+                                                     int count) {
+  return SumLanes(state, m, count);
+}
+
 bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return avx2;
 }
 #endif
 
@@ -116,8 +157,7 @@ void SeededRandom::Generate(int first, int count) {
   uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
   uint32_t* out = block_.data() + first;
 #ifdef VD_RANDOM_AVX2
-  static const bool avx2 = HasAvx2();
-  if (avx2) {
+  if (HasAvx2()) {
     GenerateWithAvx2(state, out, count);
   } else {
     GenerateLanes(state, out, count);
@@ -128,13 +168,26 @@ void SeededRandom::Generate(int first, int count) {
   for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(first + count + pad)] = 0;
 }
 
+// What the block still holds, then the whole groups of the lanes' draws summed as they are
+// made, then the rest from a new block: the same draws in the same order.
 int32_t SeededRandom::SumScaledAcrossBlocks(uint32_t m, int32_t n) {
-  int32_t sum = 0;
-  while (n > 0) {
-    if (next_ == end_) Refill();
-    const int take = n < end_ - next_ ? n : end_ - next_;
-    sum += SumScaled(m, take);
-    n -= take;
+  const int held = end_ - next_;
+  int32_t sum = SumScaled(m, held);
+  n -= held;
+  const int direct = n / kLanes * kLanes;
+  if (direct > 0) {
+    uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+#ifdef VD_RANDOM_AVX2
+    sum += static_cast<int32_t>(HasAvx2() ? SumWithAvx2(state, m, direct)
+                                          : SumLanes(state, m, direct));
+#else
+    sum += static_cast<int32_t>(SumLanes(state, m, direct));
+#endif
+    n -= direct;
+  }
+  if (n > 0) {
+    Refill();
+    sum += SumScaled(m, n);
   }
   return sum;
 }

@@ -2,6 +2,8 @@
 // Whether the tables and sides allow the whole-number battle.
 #include "turn/battle_rounds.h"
 
+#include <algorithm>
+
 namespace vd::combat {
 
 namespace {
@@ -15,10 +17,11 @@ bool WholeFrom1To256(const Side& table, WholeSide& whole) {
   return true;
 }
 
-// A round's fire (each ship at most twice its strength) is at most kPoolLimit.
+// A round's fire (each ship at most twice its strength; a count below 1 fires nothing) is at
+// most kPoolLimit.
 bool FireFits(const WholeSide& whole, const WholeSide& strength) {
   int64_t fire = 0;
-  for (int c = 1; c <= 6; ++c) fire += int64_t{2} * whole[c] * strength[c];
+  for (int c = 1; c <= 6; ++c) fire += int64_t{2} * std::max(whole[c], 0) * strength[c];
   return fire <= static_cast<int64_t>(kPoolLimit);
 }
 
@@ -44,6 +47,13 @@ bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strengt
     if (ships[c] < 0) return false;
     whole[c] = ships[c];
   }
+  whole[0] = 0;
+  return FireFits(whole, strength);
+}
+
+bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                      WholeSide& whole) {
+  for (int c = 1; c <= 6; ++c) whole[c] = ships[c];
   whole[0] = 0;
   return FireFits(whole, strength);
 }

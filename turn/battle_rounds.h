@@ -9,10 +9,11 @@
 namespace vd::combat {
 
 // A battle's rounds in whole numbers, for sides and tables where every step of the game's
-// arithmetic is exact (WholeTables, WholeSideFits): counts of 0 to 32,767 ships, strengths and
-// hulls of 1 to 256, and a round's fire of at most kPoolLimit, so every total, ship index and pool
-// is a whole number a single holds and no floor rounds. Each step is the integer form of the step
-// in turn/combat_steps.h that the game's own loop takes (GatherDamage, CombatRounds).
+// arithmetic is exact (WholeTables, WholeSideFits, SquadronSideFits): counts a record can hold,
+// strengths and hulls of 1 to 256, and a round's fire of at most kPoolLimit, so every total, ship
+// index and pool is a whole number a single holds and no floor rounds. Each step is the integer
+// form of the step in turn/combat_steps.h that the game's own loop takes (GatherDamage,
+// CombatRounds).
 using WholeSide = std::array<int32_t, 7>;
 
 enum class Victor { kAttacker, kDefender };
@@ -35,6 +36,12 @@ bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whol
 // too much fire does not fit.
 bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
                    WholeSide& whole);
+// An arriving squadron's counts as its record holds them, those below zero included (a broken
+// disk or door writes them): they fire nothing and, hit, become 0 (rounds::Volley), so only
+// too much fire does not fit. A garrison below zero is still fought step by step from the
+// run's own stream, as seeded months always fought it, so those months keep their bytes.
+bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                      WholeSide& whole);
 
 namespace rounds {
 
@@ -46,13 +53,13 @@ inline int32_t Total(const WholeSide& ships) {
 }
 
 // GatherDamage: each ship adds s + floor((s - 1) x r + 1) = s + 1 + floor((s - 1) x r). For a
-// strength of 1 or 2 that is s + 1 whatever the draw.
+// strength of 1 or 2 that is s + 1 whatever the draw. A count below 1 fires nothing.
 template <typename Draws>
 int32_t Gather(const WholeSide& ships, const WholeSide& strength, Draws& draws) {
   int32_t fire = 0;
   for (int c = 1; c <= 6; ++c) {
     const int32_t n = ships[c];
-    if (n == 0) continue;
+    if (n <= 0) continue;
     const int32_t s = strength[c];
     fire += n * (s + 1);
     if (s <= 2) {
@@ -91,6 +98,34 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
   return left;
 }
 
+// The hits of a volley at a side with a count below zero (a record written elsewhere) once its
+// total T is below 2, hit by hit as the game's own volley: each takes FirstClassHolding (a class
+// with a ship left when none holds R), and a count below zero that is hit becomes 0. With T = 1,
+// R is 1 whatever the draw; below that, R = floor((T - 1) x r + 1) lies in T..1
+// (FloorOfScaledWholeDraw) and may fall on a class at or below zero, which raises T again.
+template <typename Draws>
+int32_t HitsAtDamaged(WholeSide& target, int32_t left, const WholeSide& hull, Draws& draws) {
+  int32_t total = Total(target);
+  do {
+    int32_t r = 1;
+    if (total == 1) {
+      draws.Skip(1);
+    } else {
+      r = FloorOfScaledWholeDraw(total - 1, static_cast<int32_t>(*draws.Ahead(1)));
+      draws.Advance(1);
+    }
+    const int c = FirstClassHolding(target, r);
+    const int32_t before = target[c];
+    target[c] = before - 1 < 1 ? 0 : before - 1;
+    total += target[c] - before;
+    left -= hull[c];
+    bool wipedOut = true;
+    for (int i = 1; i <= 6; ++i) wipedOut = wipedOut && target[i] < 1;
+    if (wipedOut) left = 0;
+  } while (left >= 1);
+  return left;
+}
+
 // A volley (CombatRounds): each hit falls on the class holding R = floor((T - 1) x r + 1),
 // destroys one ship of it and costs the pool the class's hull; a side wiped out ends the volley
 // with the pool at 0. For a side with ships.
@@ -100,16 +135,31 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
   // totals below R (they never fall, so that is the first class whose total holds R), and a
   // ship lost in class c lowers the totals from c on, which are just those that hold R.
   // Neither needs a branch per class.
+  //
+  // A count below zero makes the totals fall. Then each total is taken as the most of the
+  // totals up to it (0 at least): while T >= 2, R lies in 1..T - 1, and the first class whose
+  // share holds R is the first whose running most reaches R, since R above the most of the
+  // earlier totals lies in no earlier share; a class at or below zero never holds one. The hit
+  // ship's class c has its total above the most before it, so the mosts from c on are totals
+  // from c on and fall by one, as the plain totals do: the same loops serve. What each class
+  // lost is what its step of mosts lost (class 6: T less the fifth); T falls by one a hit.
   std::array<uint32_t, 5> upTo{};
   int32_t total = 0;
+  int32_t most = 0;
+  bool damaged = false;
   for (int c = 1; c <= 5; ++c) {
     total += target[c];
-    upTo[static_cast<size_t>(c - 1)] = static_cast<uint32_t>(total);
+    damaged = damaged || target[c] < 0;
+    most = total > most ? total : most;
+    upTo[static_cast<size_t>(c - 1)] = static_cast<uint32_t>(most);
   }
+  damaged = damaged || target[6] < 0;
   total += target[6];
+  const std::array<uint32_t, 5> upToBefore = upTo;
+  const int32_t totalBefore = total;
   const bool hitWithDraws = total >= 2;
   int32_t left = pool;
-  if (total <= kPackedShips) {
+  if (total <= kPackedShips && most <= kPackedShips) {
     // The five totals side by side in one word, a total and a guard bit in each 12 bits: a
     // total less R keeps its guard bit exactly when it holds R, so one subtraction compares all
     // five, and the guard bits, moved down, are the ships each total loses. The number of
@@ -137,6 +187,21 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
       return c;
     });
   }
+  if (damaged) {
+    uint32_t below = 0;
+    uint32_t belowBefore = 0;
+    for (size_t k = 0; k < 5; ++k) {
+      target[k + 1] -= static_cast<int32_t>((upToBefore[k] - belowBefore) - (upTo[k] - below));
+      below = upTo[k];
+      belowBefore = upToBefore[k];
+    }
+    target[6] -=
+        (totalBefore - static_cast<int32_t>(belowBefore)) - (total - static_cast<int32_t>(below));
+    // Once T is below 2 the side need not be wiped out: the rest hit by hit.
+    if (!hitWithDraws || left >= 1) left = HitsAtDamaged(target, left, hull, draws);
+    pool = left;
+    return;
+  }
   if (total == 1 && (!hitWithDraws || left >= 1)) {
     // The last ship: R is 1 whatever the draw, and the volley ends with the side.
     draws.Skip(1);
@@ -155,8 +220,8 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
 
 }  // namespace rounds
 
-// FightBattle's rounds from empty pools: gather both sides' fire, end when a side has no ships
-// (the defender wins when both have none), else fight a round; the sides end as the battle
+// FightBattle's rounds from empty pools: gather both sides' fire, end when a side's total is
+// below 1 (the defender wins when both are), else fight a round; the sides end as the battle
 // leaves them.
 template <typename Draws>
 Victor FightRounds(WholeSide& attacker, WholeSide& defender, const BattleTables& tables,
@@ -166,8 +231,8 @@ Victor FightRounds(WholeSide& attacker, WholeSide& defender, const BattleTables&
   for (;;) {
     attackerDamage += rounds::Gather(attacker, tables.attack, draws);
     defenderDamage += rounds::Gather(defender, tables.defence, draws);
-    if (rounds::Total(attacker) == 0) return Victor::kDefender;
-    if (rounds::Total(defender) == 0) return Victor::kAttacker;
+    if (rounds::Total(attacker) < 1) return Victor::kDefender;
+    if (rounds::Total(defender) < 1) return Victor::kAttacker;
     rounds::Volley(attacker, defenderDamage, tables.hull, draws);
     rounds::Volley(defender, attackerDamage, tables.hull, draws);
   }

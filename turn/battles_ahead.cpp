@@ -24,7 +24,7 @@ constexpr size_t kSystemsAhead = 4;
 // Every number an int16 system field can hold.
 constexpr size_t kSystemNumbers = size_t{INT16_MAX} + 1;
 
-// A side's whole counts (every one within 0..32,767) as stored, and compared with a stored one.
+// A side's whole counts (each one a record can hold) as stored, and compared with a stored one.
 void Store(const combat::WholeSide& whole, ForeseenBattle::Ships& ships) {
   for (int c = 1; c <= 6; ++c) ships[static_cast<size_t>(c - 1)] = static_cast<int16_t>(whole[c]);
 }
@@ -180,7 +180,7 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
     if (system.owner != a.owner) {
       combat::WholeSide attacker;
       combat::WholeSide defender;
-      if (!combat::WholeSideFits(a.ships, tables_.attack, attacker) ||
+      if (!combat::SquadronSideFits(a.ships, tables_.attack, attacker) ||
           !combat::WholeSideFits(system.ships, tables_.defence, defender)) {
         system.known = false;  // the walk fights it step by step
         continue;

@@ -9,24 +9,6 @@ namespace vd::combat {
 
 namespace {
 
-// The first class whose share of the running total holds R; the same code for Extended and for
-// whole numbers, whose sums and comparisons are then exact.
-template <typename Number>
-int FirstClassHolding(const std::array<Number, 7>& target, const Number& r) {
-  Number below = 0;
-  for (int c = 1; c <= 6; ++c) {
-    const Number upTo = below + target[c];
-    if (c == 1 ? target[1] >= r : (below < r && r <= upTo)) return c;
-    below = upTo;
-  }
-  // Only negative counts (written by something else) leave no class holding R; the first class
-  // that still has a ship takes the hit so the volley keeps destroying ships.
-  for (int c = 1; c <= 6; ++c) {
-    if (target[c] >= 1) return c;
-  }
-  return 1;
-}
-
 Extended Sum(const std::array<Extended, 7>& side) {
   Extended total = 0;
   for (int c = 1; c <= 6; ++c) total = total + side[c];
@@ -89,8 +71,11 @@ int ClassHit(const Side& target, float r) {
   std::array<int32_t, 7> whole;
   if (IsDraw(r) && WholeCounts(target, whole)) {
     const int32_t total = Sum(whole);
-    // A total below 1 (negative counts) would scale the draw by a negative number.
     if (total >= 1) return FirstClassHolding(whole, FloorOfScaledDraw(total - 1, r));
+    // A total below 1 (negative counts) scales the draw by a negative number: exact only for a
+    // draw of 24 bits.
+    int32_t k = 0;
+    if (WholeDraw(r, k)) return FirstClassHolding(whole, FloorOfScaledWholeDraw(total - 1, k));
   }
   return ClassHitExtended(target, r);
 }

@@ -43,6 +43,23 @@ inline int32_t FloorOfScaledDraw(int32_t m, float r) {
   return static_cast<int32_t>(static_cast<double>(m) * static_cast<double>(r)) + 1;
 }
 
+// A draw as the whole number k it is k / 2^24 of, when it is one (every draw of the run's own
+// generator is).
+inline bool WholeDraw(float r, int32_t& k) {
+  if (!IsDraw(r)) return false;
+  const float scaled = r * 16777216.0f;  // exact: a power of two, and no overflow below 1
+  k = static_cast<int32_t>(scaled);
+  return static_cast<float>(k) == scaled;
+}
+
+// floor(m x r + 1) for r = k / 2^24 with 0 <= k < 2^24 and any m of magnitude below 2^28, negative
+// ones included (a side's total below 1). m x k + 2^24 needs fewer than 53 bits, so Extended
+// computes m x r + 1 exactly, as the integers do, and the floor of a quotient by 2^24 is an
+// arithmetic shift.
+inline int32_t FloorOfScaledWholeDraw(int32_t m, int32_t k) {
+  return static_cast<int32_t>((int64_t{m} * k) >> 24) + 1;
+}
+
 // The same values in Extended, for any operands: what the steps below fall back on.
 float AddShipDamageExtended(float pool, float strength, float r);
 int ClassHitExtended(const Side& target, float r);
@@ -66,6 +83,24 @@ float AddClassDamage(float pool, float strength, float ships, Draw&& draw) {
     }
   }
   return pool;
+}
+
+// The first class whose share of the running total holds r; the same code for Extended and for
+// whole numbers, whose sums and comparisons are then exact.
+template <typename Number>
+int FirstClassHolding(const std::array<Number, 7>& target, const Number& r) {
+  Number below = 0;
+  for (int c = 1; c <= 6; ++c) {
+    const Number upTo = below + target[c];
+    if (c == 1 ? target[1] >= r : (below < r && r <= upTo)) return c;
+    below = upTo;
+  }
+  // Only negative counts (written by something else) leave no class holding R; the first class
+  // that still has a ship takes the hit so the volley keeps destroying ships.
+  for (int c = 1; c <= 6; ++c) {
+    if (target[c] >= 1) return c;
+  }
+  return 1;
 }
 
 // The class a hit with draw r falls on: R = floor((T - 1) x r + 1) with T the side's total, and

@@ -4,14 +4,17 @@
 // battles on worker threads, each battle drawing from its squadron slot's stream of the seed
 // (the step-by-step battles of sides too big for whole numbers from the run's own stream): a
 // battle that draws from another stream, or a month that depends on the threads, changes
-// these bytes.
+// these bytes. And one month of a smaller such galaxy whose squadron records hold damaged
+// counts (below zero among them), which the worker threads fight too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/expect_files.h"
 #include "support/game_builder.h"
@@ -41,13 +44,13 @@ constexpr int kPlayers = 12;
 // across its edge; squadrons and garrisons of 32,767 ships in a class (too big for the
 // whole-number battle, and filled to the cap by landings); a class below zero; destinations
 // past the last system; empire 12 idle long enough to be reclaimed in the second month.
-GameBuilder CrowdedGalaxy() {
+GameBuilder CrowdedGalaxy(int systems = kSystems, int empires = kEmpires) {
   GameBuilder g;
-  g.config = GameBuilder::Config(std::to_string(kSystems), std::to_string(kEmpires), "1");
+  g.config = GameBuilder::Config(std::to_string(systems), std::to_string(empires), "1");
   std::mt19937 rng(20261221);
   auto below = [&rng](uint32_t n) { return rng() % n; };
   auto count = [&below](uint32_t most) { return static_cast<int16_t>(below(most + 1)); };
-  for (int e = 1; e <= kEmpires; ++e) {
+  for (int e = 1; e <= empires; ++e) {
     const std::string n = std::to_string(e);
     Empire empire =
         e <= kPlayers ? MakeEmpire("Player " + n, "Empire " + n) : MakeEmpire("EMPTY", "");
@@ -60,7 +63,7 @@ GameBuilder CrowdedGalaxy() {
     }
     g.Put(e, empire);
   }
-  for (int s = 1; s <= kSystems; ++s) {
+  for (int s = 1; s <= systems; ++s) {
     const auto owner =
         static_cast<int16_t>(s <= kPlayers ? s : (below(3) == 0 ? 1 + below(kPlayers) : 0));
     Planet planet = MakePlanet(owner, static_cast<int32_t>(1000 + below(50000)));
@@ -80,12 +83,12 @@ GameBuilder CrowdedGalaxy() {
     planet.midRange = static_cast<int16_t>(below(2));
     g.Put(s, planet);
   }
-  for (long slot = 1; slot <= long{kEmpires} * 30; ++slot) {
+  for (long slot = 1; slot <= long{empires} * 30; ++slot) {
     if (below(10) < 3) continue;  // an empty slot
     const auto owner = static_cast<int16_t>(1 + below(kPlayers));
     // Mostly the first 16 systems, so arrivals at one system follow each other closely.
     const auto destination =
-        static_cast<int16_t>(below(4) == 0 ? 1 + below(kSystems + 2) : 1 + below(16));
+        static_cast<int16_t>(below(4) == 0 ? 1 + below(systems + 2) : 1 + below(16));
     const auto speed = static_cast<int16_t>(1 + below(4));
     // Arrives in month 1, 2 or 3, or later.
     const auto distance =
@@ -100,6 +103,25 @@ GameBuilder CrowdedGalaxy() {
   g.date = GameDate{12, 3000, 0};
   g.today = true;
   g.yesterday = true;
+  return g;
+}
+
+// A smaller crowded galaxy whose squadron records a broken disk or door has written: in one
+// squadron in eight, the six counts random, at least one below zero. The whole-number battles
+// take them, on worker threads as any other.
+GameBuilder DamagedGalaxy() {
+  GameBuilder g = CrowdedGalaxy(24, 100);
+  std::mt19937 rng(35);
+  for (Squadron& q : g.squadrons) {
+    if (q.owner <= 0 || rng() % 8 != 0) continue;
+    bool negative = false;
+    for (int c = 1; c <= 6; ++c) {
+      q.ships[c] = static_cast<int16_t>(static_cast<int32_t>(rng() % 65536) - 32768);
+      negative = negative || q.ships[c] < 0;
+    }
+    if (!negative)
+      q.ships[1 + rng() % 6] = static_cast<int16_t>(-1 - static_cast<int32_t>(rng() % 32768));
+  }
   return g;
 }
 
@@ -131,12 +153,14 @@ int UseProcessors(int count) {
 #endif
 }
 
-// The game directory after three months, and each month's exit status and console output.
-std::map<std::string, std::string> ThreeMonths() {
+// The game directory after a month for each seed, and each month's exit status and console
+// output.
+std::map<std::string, std::string> Months(const GameBuilder& galaxy,
+                                          const std::vector<uint32_t>& seeds) {
   test::TempDir dir;
-  CrowdedGalaxy().WriteTo(dir.Path());
+  galaxy.WriteTo(dir.Path());
   std::string console;
-  for (const uint32_t seed : kSeeds) {
+  for (const uint32_t seed : seeds) {
     const auto result =
         test::RunProgram(VDNIGHT_PATH, {"--seed", std::to_string(seed), "vorandia.cfg"}, dir.Path(),
                          {.seconds = 600});
@@ -148,19 +172,28 @@ std::map<std::string, std::string> ThreeMonths() {
   return files;
 }
 
-void ExpectFixture(const std::map<std::string, std::string>& result) {
-  test::ExpectSameFiles(test::Snapshot(kFixture), result);
+std::map<std::string, std::string> ThreeMonths() {
+  return Months(CrowdedGalaxy(), {std::begin(kSeeds), std::end(kSeeds)});
+}
+
+void ExpectFixture(const std::map<std::string, std::string>& result,
+                   const std::string& fixture = kFixture) {
+  test::ExpectSameFiles(test::Snapshot(fixture), result);
+}
+
+// VD_WRITE_FIXTURE=DIR writes what this build gives instead, to make the expected files.
+bool WroteFixture(const std::map<std::string, std::string>& result) {
+  const char* out = std::getenv("VD_WRITE_FIXTURE");
+  if (out == nullptr) return false;
+  std::filesystem::create_directories(out);
+  for (const auto& [name, bytes] : result) test::WriteFile(std::string(out) + "/" + name, bytes);
+  return true;
 }
 
 TEST(SeededMonths, ACrowdedGalaxyGivesTheSameBytesOnOneProcessorAndOnAll) {
   const int all = UseProcessors(0);
   const std::map<std::string, std::string> result = ThreeMonths();
-  // VD_WRITE_FIXTURE=DIR writes what this build gives instead, to make the expected files.
-  if (const char* out = std::getenv("VD_WRITE_FIXTURE")) {
-    std::filesystem::create_directories(out);
-    for (const auto& [name, bytes] : result) test::WriteFile(std::string(out) + "/" + name, bytes);
-    GTEST_SKIP() << "wrote " << result.size() << " files to " << out;
-  }
+  if (WroteFixture(result)) GTEST_SKIP() << "wrote " << result.size() << " files";
   {
     SCOPED_TRACE(std::to_string(all) + " processors");
     ExpectFixture(result);
@@ -173,6 +206,26 @@ TEST(SeededMonths, ACrowdedGalaxyGivesTheSameBytesOnOneProcessorAndOnAll) {
     SCOPED_TRACE("1 processor");
     UseProcessors(1);
     ExpectFixture(ThreeMonths());
+    UseProcessors(0);
+  }
+}
+
+const std::string kDamagedFixture = std::string(VD_FIXTURE_DIR) + "/damaged_month";
+
+TEST(SeededMonths, DamagedSquadronsGiveTheSameBytesOnOneProcessorAndOnAll) {
+  const int all = UseProcessors(0);
+  const std::map<std::string, std::string> result = Months(DamagedGalaxy(), {35});
+  if (WroteFixture(result)) GTEST_SKIP() << "wrote " << result.size() << " files";
+  {
+    SCOPED_TRACE(std::to_string(all) + " processors");
+    ExpectFixture(result, kDamagedFixture);
+  }
+  EXPECT_EQ(result.at("console.log").find("exit status 1"), std::string::npos);
+  EXPECT_NE(result.at("Today.Vda").find("was captured by"), std::string::npos);
+  if (all > 1) {
+    SCOPED_TRACE("1 processor");
+    UseProcessors(1);
+    ExpectFixture(Months(DamagedGalaxy(), {35}), kDamagedFixture);
     UseProcessors(0);
   }
 }

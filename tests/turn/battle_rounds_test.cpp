@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -186,6 +187,75 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleAtTheEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     ExpectSameEnding(c.attacker, c.defender, nullptr, seed++);
+  }
+}
+
+// A squadron record a broken disk or door wrote: every count random, at least one below zero.
+Ships DamagedSide(std::mt19937& rng, int scale) {
+  Ships ships{};
+  for (int c = 1; c <= 6; ++c) {
+    ships[c] = static_cast<int16_t>(static_cast<int>(rng() % static_cast<uint32_t>(2 * scale + 1)) -
+                                    scale);
+  }
+  const int c = 1 + static_cast<int>(rng() % 6);
+  if (ships[c] >= 0) ships[c] = static_cast<int16_t>(-1 - ships[c] % scale);
+  return ships;
+}
+
+// Counts below zero in the squadron: the whole-number rounds take them (the defender's volleys
+// at such a side hit it hit by hit once its total is below 2), and must end as the step-by-step
+// battle does on the same draws.
+TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
+  std::mt19937 rng(35);
+  for (const int scale : {1, 3, 12, 60, 400, 2500, 32767}) {
+    for (int i = 0; i < 30; ++i) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", battle " << i);
+      const int garrison = std::min(scale, 3000);
+      ExpectSameEnding(DamagedSide(rng, scale), RandomSide(rng, garrison), nullptr, rng());
+      if (HasFailure()) return;
+    }
+  }
+  struct Case {
+    Ships attacker;
+    Ships defender;
+  };
+  const std::vector<Case> cases = {
+      {{0, -1}, {0, 3}},                                 // a total below 1: repelled at once
+      {{0, -1}, {}},                                     // both below 1: the defender wins
+      {{0, 3, -2}, {0, 4, 1}},                           // a total of 1 with three ships
+      {{0, -5, 10}, {0, 30, 5}},                         // below zero first: its share is lost
+      {{0, 30000, -29990, 0, 0, 0, 5}, {0, 200, 100}},   // hit past a total of 1
+      {{0, 3000, -2000, 40, 0, -7, 30}, {0, 400, 300}},  // mosts beyond the packed totals
+      {{0, 1, -32768, 32767, -32768, 32767, 32767}, {0, 32767, 32767}},
+      {{0, 32767, 32767, 32767, 32767, 32767, -1}, {0, 1, 1, 1, 1, 1, 1}},
+      {{0, 0, 0, 0, 0, -3, 4}, {0, 0, 0, 0, 0, 0, 1}},  // one attackship's debt, round on round
+  };
+  uint32_t seed = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    ExpectSameEnding(c.attacker, c.defender, nullptr, seed++);
+  }
+}
+
+// Every class of a damaged squadron across the whole 16-bit range, the others small or
+// damaged too, against a garrison: every count a record can hold fights alike both ways.
+TEST(BattleRounds, EndLikeTheStepByStepBattleForEverySixteenBitCount) {
+  std::vector<int> counts = {-32768, -32767, -2049, -2048, -2, -1, 0, 1, 2, 2047, 2048, 32766};
+  for (int v = -32768; v <= 32767; v += 1031) counts.push_back(v);
+  counts.push_back(32767);
+  const Ships backgrounds[] = {{0, 7, 3, 2, 1, 1, 1}, {0, 40, -30, 25, -3, 4, 2}};
+  const Ships garrison = {0, 20, 10, 5, 3, 2, 1};
+  uint32_t seed = 500;
+  for (int c = 1; c <= 6; ++c) {
+    for (const Ships& background : backgrounds) {
+      for (const int v : counts) {
+        SCOPED_TRACE(testing::Message() << "class " << c << " holds " << v);
+        Ships attacker = background;
+        attacker[c] = static_cast<int16_t>(v);
+        ExpectSameEnding(attacker, garrison, nullptr, seed++);
+        if (HasFailure()) return;
+      }
+    }
   }
 }
 

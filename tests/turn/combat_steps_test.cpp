@@ -337,5 +337,49 @@ TEST(CombatSteps, ClassHitAndTotalsMatchExtendedAtAndBeyondTheShipLimit) {
   }
 }
 
+// The draws of the run's own generator are k / 2^24: for them floor(m x r + 1) is exact for a
+// negative scale too (a side's total below 1 within a volley): over the scales six 16-bit counts
+// can give (every one near 0 and near the ends, every seventh between), at the draws at both
+// ends, around one half and at random.
+TEST(CombatSteps, ScaledWholeDrawMatchesExtendedForEveryScaleOfSixteenBitCounts) {
+  std::mt19937 rng(24);
+  std::vector<int32_t> ks = {0, 1, 2, 3, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFE, 0xFFFFFF};
+  for (int i = 0; i < 3; ++i) ks.push_back(static_cast<int32_t>(rng() >> 8));
+  for (int32_t m = -6 * 32768 - 1; m <= 6 * 32767; m += m < -1024 && m > -195000 ? 7 : 1) {
+    for (const int32_t k : ks) {
+      const float r = static_cast<float>(k) / 16777216.0f;
+      int32_t whole = -1;
+      ASSERT_TRUE(WholeDraw(r, whole));
+      ASSERT_EQ(whole, k);
+      ASSERT_EQ(static_cast<float>(FloorOfScaledWholeDraw(m, k)), FloorOfScaledDrawExtended(m, r))
+          << m << " " << k;
+    }
+  }
+  for (const float r : {0x1p-25f, 0x1p-149f, 0.3f, kBelowOne + 0.0f, 1.0f, -0.0f, kNan}) {
+    int32_t whole = -1;
+    const bool isWhole = r >= 0 && r < 1 && std::ldexp(r, 24) == std::floor(std::ldexp(r, 24));
+    EXPECT_EQ(WholeDraw(r, whole), isWhole) << r;
+  }
+}
+
+// Each class of a side across the whole 16-bit range, the others holding counts below zero so
+// that the total runs both sides of 1, at the draws of the run's own generator: the hit falls
+// where Extended puts it.
+TEST(CombatSteps, ClassHitMatchesExtendedForEverySixteenBitCount) {
+  const Side backgrounds[] = {{0, 3, -2, 1, 0, -1, 2}, {0, -40, 25, -3, 0, 7, -1}};
+  const float draws[] = {0.0f, 0x1p-24f, 0.5f, 0x1.555554p-2f, kBelowOne};
+  for (const Side& background : backgrounds) {
+    for (int c = 1; c <= 6; ++c) {
+      Side side = background;
+      for (int v = -32768; v <= 32767; ++v) {
+        side[c] = static_cast<float>(v);
+        for (const float r : draws) {
+          ASSERT_EQ(ClassHit(side, r), ClassHitExtended(side, r)) << c << " " << v << " " << r;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vd::combat
