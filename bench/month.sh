@@ -18,9 +18,13 @@
 # (nothing arrives), a busy one (everything in flight arrives and fights), the busy one on two
 # processors, and vdtool check and rehearse of the busy month; then the quiet month with
 # upper-case file names and 200 other files in the directory, each run followed by one of the
-# ordinary quiet month, which it is judged against; and every case but that one again on a
-# galaxy a quarter the size, each run of a case followed by one of its quarter-size twin, so
-# that the two are timed in the same minutes. Every vdnight run starts on a fresh copy of the
+# ordinary quiet month, which it is judged against; the scattered busy month with 1 %, 10 % and
+# 50 % of its squadrons in flight damaged (the six counts random, at least one below zero, as a
+# broken disk or door leaves them; seeded), each run followed by one of the clean scattered busy
+# month, which it is judged against; the month after a scattered busy month (its news rolled
+# over); and every case but those again on a galaxy a quarter the size, each run of a case
+# followed by one of its quarter-size twin, so that the two are timed in the same minutes.
+# vdnight runs on 4 processors (taskset -c 0-3) where the host has them, with --seed 1. Every vdnight run starts on a fresh copy of the
 # galaxy; each run is paired with a timed `cp -r` of the same galaxy followed by a sync of the
 # copy (its files and directory). The table shows medians, and the worst run's ratio to its
 # own copy. Peak RSS comes from /usr/bin/time when it is there. Exit status: 0 all targets met,
@@ -49,6 +53,30 @@ timer=""
 # Two processors for the busy month's second timing, when the host has processors 0 and 1.
 two=(taskset -c 0,1)
 "${two[@]}" true 2>/dev/null || two=()
+four=(taskset -c 0-3)
+"${four[@]}" true 2>/dev/null || four=()
+
+# damage FILE PERCENT SEED: in PERCENT % of the squadrons in flight in Squadron.vda FILE, the six
+# ship counts random 16-bit numbers, at least one below zero.
+damage() {
+  perl -e '
+    my ($file, $percent, $seed) = @ARGV;
+    srand($seed);
+    open(my $f, "+<:raw", $file) or die "$file: $!";
+    local $/;
+    my $bytes = <$f>;
+    for my $i (0 .. int(length($bytes) / 20) - 1) {
+      my ($owner) = unpack("s<", substr($bytes, 20 * $i, 2));
+      next if $owner <= 0 || rand(100) >= $percent;
+      my @ships = map { int(rand(65536)) - 32768 } 1 .. 6;
+      $ships[int(rand(6))] = -1 - int(rand(32768)) unless grep { $_ < 0 } @ships;
+      substr($bytes, 20 * $i + 8, 12) = pack("s<6", @ships);
+    }
+    seek($f, 0, 0) or die "$file: $!";
+    print $f $bytes or die "$file: $!";
+    close($f) or die "$file: $!";
+  ' "$@"
+}
 
 # make NAME SIZE FLEETS [OPTION...]: a galaxy in $work/NAME.
 make_galaxy() {
@@ -67,8 +95,8 @@ run_case() {
   local what=$1 galaxy=$work/$2 config=$3 run=$work/run start end
   local -a command
   case $what in
-    vdnight) command=("$vdnight" "$config") ;;
-    vdnight2) command=("${two[@]}" "$vdnight" "$config") ;;
+    vdnight) command=("${four[@]}" "$vdnight" --seed 1 "$config") ;;
+    vdnight2) command=("${two[@]}" "$vdnight" --seed 1 "$config") ;;
     check) command=("$vdtool" check "$galaxy" "$galaxy/$config") ;;
     rehearse) command=("$vdtool" rehearse "$galaxy" "$galaxy/$config" --seed 1) ;;
   esac
@@ -141,6 +169,15 @@ done
 make_galaxy upper "$size" quiet --dos-names
 for ((i = 1; i <= 200; i++)); do printf 'another file of the board, number %d\r\n' "$i" \
   >"$work/upper/$(printf 'BBS%05d.TXT' "$i")"; done
+for percent in 1 10 50; do
+  rm -rf "$work/damaged$percent"
+  cp -r "$work/busys" "$work/damaged$percent"
+  damage "$work/damaged$percent/Squadron.vda" "$percent" "$percent"
+done
+# The month after the scattered busy one: its news to roll over, its squadrons landed.
+rm -rf "$work/after"
+cp -r "$work/busys" "$work/after"
+(cd "$work/after" && "${four[@]}" "$vdnight" --seed 1 vorandia.cfg >/dev/null)
 
 # label: what galaxy name
 cases=(
@@ -155,21 +192,30 @@ cases=(
   "checks check busys|check, scattered busy"
   "rehearses rehearse busys|rehearse, scattered busy"
   "upper vdnight upper|quiet, upper case, 200 files"
+  "damaged1 vdnight damaged1|scattered busy, 1 % damaged"
+  "damaged10 vdnight damaged10|scattered busy, 10 % damaged"
+  "damaged50 vdnight damaged50|scattered busy, 50 % damaged"
+  "after vdnight after|the month after a scattered busy one"
 )
+# The case each of these is judged against, timed run for run beside it; they have no twin.
+declare -A beside_of=([upper]=quiet [damaged1]=busys [damaged10]=busys [damaged50]=busys
+  [after]="")
 declare -A name what galaxy cfg
 labels=() quarters=()
 for entry in "${cases[@]}"; do
   read -r l w g <<<"${entry%%|*}"
   labels+=("$l") name[$l]=${entry#*|} what[$l]=$w galaxy[$l]=$g cfg[$l]=vorandia.cfg
-  [ "$l" = upper ] && cfg[$l]=VORANDIA.CFG && continue
+  [ "$l" = upper ] && cfg[$l]=VORANDIA.CFG
+  [ -n "${beside_of[$l]+x}" ] && continue
   q=${l}4 qg=${g/quiet/quiet4}
   qg=${qg/busy/busy4}
   quarters+=("$q") name[$q]="${entry#*|}, quarter size" what[$q]=$w galaxy[$q]=$qg
   cfg[$q]=vorandia.cfg
 done
-# A case and its quarter-size twin are timed run for run, and so is the upper-case month with
-# the ordinary quiet one it is judged against (B), so that a change in the machine's speed
-# between two minutes does not decide a ratio of two cases.
+# A case and its quarter-size twin are timed run for run, and so is a case with the one it is
+# judged against (B: the upper-case month with the ordinary quiet one, a damaged month with
+# the clean one), so that a change in the machine's speed between two minutes does not decide
+# a ratio of two cases.
 for l in "${labels[@]}"; do
   if [ "${what[$l]}" = vdnight2 ] && ((${#two[@]} == 0)); then
     echo "Skipping: ${name[$l]} (no processors 0 and 1 here)"
@@ -177,10 +223,13 @@ for l in "${labels[@]}"; do
   fi
   q=${l}4
   [ -n "${name[$q]:-}" ] || q=""
+  b=${beside_of[$l]:-}
   if [ -n "$q" ]; then
     echo "Timing: ${name[$l]}, and at a quarter the size ($runs runs each) ..."
+  elif [ -n "$b" ]; then
+    echo "Timing: ${name[$l]}, and the ${name[$b]} beside it ($runs runs each) ..."
   else
-    echo "Timing: ${name[$l]}, and the quiet month beside it ($runs runs each) ..."
+    echo "Timing: ${name[$l]} ($runs runs) ..."
   fi
   beside=()
   for ((i = 0; i < runs; i++)); do
@@ -191,15 +240,15 @@ for l in "${labels[@]}"; do
     fi
     if [ -n "$q" ]; then
       one_run "$q"
-    else
-      run_case vdnight quiet vorandia.cfg
+    elif [ -n "$b" ]; then
+      run_case vdnight "${galaxy[$b]}" vorandia.cfg
       beside+=("$ELAPSED")
     fi
   done
   summarise "$l"
   if [ -n "$q" ]; then
     summarise "$q"
-  else
+  elif [ -n "$b" ]; then
     B[$l]=$(printf '%s\n' "${beside[@]}" | median | awk '{ printf "%.3f", $1 / 1e9 }')
   fi
 done
@@ -228,6 +277,9 @@ done
 echo "busy month: ${busy_fought:-}"
 echo "scattered busy month: ${busys_fought:-}"
 echo "upper case: ${T[upper]} s, the quiet month timed beside it: ${B[upper]} s"
+for percent in 1 10 50; do
+  echo "$percent % damaged: ${T[damaged$percent]} s, the clean scattered busy month timed beside it: ${B[damaged$percent]} s"
+done
 
 missed=0
 verdict() {  # verdict LABEL VALUE LIMIT WHAT
@@ -238,10 +290,10 @@ verdict() {  # verdict LABEL VALUE LIMIT WHAT
 }
 worst_of() { printf '%s\n' "$@" | awk '$1 == "-" || $1 == "inf" { bad = $1 } { if ($1 + 0 > w) w = $1 + 0 } END { print bad != "" ? bad : w }'; }
 echo "targets:"
-verdict quiet "$(ratio "${T[quiet]}" "${C[quiet]}")" 4 "cp+sync"
-verdict "quiet, scattered" "$(ratio "${T[quiets]}" "${C[quiets]}")" 4 "cp+sync"
-verdict busy "$(ratio "${T[busy]}" "${C[busy]}")" 15 "cp+sync"
-verdict "busy, scattered" "$(ratio "${T[busys]}" "${C[busys]}")" 15 "cp+sync"
+verdict quiet "$(ratio "${T[quiet]}" "${C[quiet]}")" 2.5 "cp+sync"
+verdict "quiet, scattered" "$(ratio "${T[quiets]}" "${C[quiets]}")" 2.5 "cp+sync"
+verdict busy "$(ratio "${T[busy]}" "${C[busy]}")" 6 "cp+sync"
+verdict "busy, scattered" "$(ratio "${T[busys]}" "${C[busys]}")" 6 "cp+sync"
 if ((${#two[@]})); then
   verdict "busy, 2 processors" "$(ratio "${T[busy2]}" "${C[busy2]}")" 25 "cp+sync"
   verdict "busy, scattered, 2 proc." "$(ratio "${T[busy2s]}" "${C[busy2s]}")" 25 "cp+sync"
@@ -250,6 +302,11 @@ else
   missed=1
 fi
 verdict "upper case" "$(ratio "${T[upper]}" "${B[upper]}")" 1.2 "the quiet month beside"
+printf '  %-26s %8sx %s\n' "1 % damaged" "$(ratio "${T[damaged1]}" "${B[damaged1]}")" \
+  "the clean busy beside  (no target)"
+verdict "10 % damaged" "$(ratio "${T[damaged10]}" "${B[damaged10]}")" 3 "the clean busy beside"
+verdict "50 % damaged" "$(ratio "${T[damaged50]}" "${B[damaged50]}")" 10 "the clean busy beside"
+verdict "after a busy month" "$(ratio "${T[after]}" "${C[after]}")" 4 "cp+sync"
 for l in check rehearse; do
   verdict "$l" "$(ratio "${T[$l]}" "${T[busy]}")" 3 "vdnight's busy month"
   verdict "$l, scattered" "$(ratio "${T[${l}s]}" "${T[busys]}")" 3 "vdnight's busy month"
@@ -258,10 +315,10 @@ if [ -n "$timer" ]; then
   # vdnight's memory; check and rehearse hold the game copied into memory besides, and their
   # figures are shown above.
   rss=()
-  for l in quiet busy busy2 quiets busys busy2s upper; do
+  for l in quiet busy busy2 quiets busys busy2s upper damaged1 damaged10 damaged50 after; do
     [ -n "${T[$l]:-}" ] && rss+=("$(ratio "$((R[$l] * 1024))" "${F[$l]}")")
   done
-  verdict "peak RSS (vdnight)" "$(worst_of "${rss[@]}")" 2.5 "the game's files"
+  verdict "peak RSS (vdnight)" "$(worst_of "${rss[@]}")" 2 "the game's files"
 else
   echo "  peak RSS                   not measured (no /usr/bin/time)"
   missed=1

@@ -17,6 +17,8 @@ for line in "vdnight month benchmark: 8 empires x 8 systems, medians of 1 run ea
   "rehearse, scattered busy " "quiet, upper case, 200 files " "quiet month, quarter size " \
   "scattered busy month, quarter size " "busy month: " "scattered busy month: " "targets:" \
   "  quiet " "  quiet, scattered " "  busy " "  busy, scattered " "  upper case " "  check " \
-  "  rehearse, scattered " "  peak RSS " "  linear "; do
+  "  rehearse, scattered " "scattered busy, 1 % damaged " "scattered busy, 10 % damaged " \
+  "scattered busy, 50 % damaged " "the month after a scattered busy one " "  10 % damaged " \
+  "  50 % damaged " "  after a busy month " "  peak RSS " "  linear "; do
   grep -qF -- "$line" <<<"$out" || { echo "missing from the table: '$line'" >&2; exit 1; }
 done

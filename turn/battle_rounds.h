@@ -71,6 +71,15 @@ int32_t Gather(const WholeSide& ships, const WholeSide& strength, Draws& draws) 
   return fire;
 }
 
+// GatherDamage's draws when its fire will never be spent: one a ship, none of which can change
+// the battle's ending.
+template <typename Draws>
+void SkipGather(const WholeSide& ships, Draws& draws) {
+  for (int c = 1; c <= 6; ++c) {
+    if (ships[c] > 0) draws.Skip(ships[c]);
+  }
+}
+
 // The hits of a volley that each take a draw, while the side has two ships or more: each falls
 // on the class `hit` names for R = floor((T - 1) x r + 1) (and takes the ship from it), costs
 // the pool the class's hull, and the volley goes on while the pool is at least 1, but always
@@ -103,10 +112,30 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
 // with a ship left when none holds R), and a count below zero that is hit becomes 0. With T = 1,
 // R is 1 whatever the draw; below that, R = floor((T - 1) x r + 1) lies in T..1
 // (FloorOfScaledWholeDraw) and may fall on a class at or below zero, which raises T again.
+//
+// While T is at most 1 and class 1 has a ship, R is at most 1, so class 1 holds it whatever the
+// draw: those hits are counted at once.
 template <typename Draws>
 int32_t HitsAtDamaged(WholeSide& target, int32_t left, const WholeSide& hull, Draws& draws) {
   int32_t total = Total(target);
-  do {
+  bool first = true;
+  while (first || left >= 1) {
+    if (total <= 1 && target[1] >= 1) {
+      // Enough hits to bring the pool below 1 (at least the one a volley always makes).
+      const int32_t wanted = left >= 1 ? (left - 1) / hull[1] + 1 : 1;
+      const int32_t hits = wanted < target[1] ? wanted : target[1];
+      draws.Skip(hits);
+      target[1] -= hits;
+      total -= hits;
+      left -= hits * hull[1];
+      first = false;
+      if (target[1] == 0 && target[2] < 1 && target[3] < 1 && target[4] < 1 && target[5] < 1 &&
+          target[6] < 1) {
+        left = 0;
+      }
+      continue;
+    }
+    first = false;
     int32_t r = 1;
     if (total == 1) {
       draws.Skip(1);
@@ -122,7 +151,7 @@ int32_t HitsAtDamaged(WholeSide& target, int32_t left, const WholeSide& hull, Dr
     bool wipedOut = true;
     for (int i = 1; i <= 6; ++i) wipedOut = wipedOut && target[i] < 1;
     if (wipedOut) left = 0;
-  } while (left >= 1);
+  }
   return left;
 }
 
@@ -229,10 +258,15 @@ Victor FightRounds(WholeSide& attacker, WholeSide& defender, const BattleTables&
   int32_t attackerDamage = 0;
   int32_t defenderDamage = 0;
   for (;;) {
+    const bool attackerLost = rounds::Total(attacker) < 1;
+    if (attackerLost || rounds::Total(defender) < 1) {
+      // The deciding pass gathers fire that no round spends.
+      rounds::SkipGather(attacker, draws);
+      rounds::SkipGather(defender, draws);
+      return attackerLost ? Victor::kDefender : Victor::kAttacker;
+    }
     attackerDamage += rounds::Gather(attacker, tables.attack, draws);
     defenderDamage += rounds::Gather(defender, tables.defence, draws);
-    if (rounds::Total(attacker) < 1) return Victor::kDefender;
-    if (rounds::Total(defender) < 1) return Victor::kAttacker;
     rounds::Volley(attacker, defenderDamage, tables.hull, draws);
     rounds::Volley(defender, attackerDamage, tables.hull, draws);
   }
