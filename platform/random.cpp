@@ -168,6 +168,27 @@ void SeededRandom::Generate(int first, int count) {
   for (int pad = 0; pad < 3; ++pad) block_[static_cast<size_t>(first + count + pad)] = 0;
 }
 
+int32_t SeededRandom::TakeUntilZero(int32_t n) {
+  int32_t taken = 0;
+  while (taken < n) {
+    if (next_ == end_) Refill();
+    const int stop = n - taken < end_ - next_ ? next_ + (n - taken) : end_;
+    int at = next_;
+    // Sixteen at a time, tested together: a draw of 0 comes once in 2^24.
+    constexpr int kStride = 16;
+    for (; at + kStride <= stop; at += kStride) {
+      bool zero = false;
+      for (int i = 0; i < kStride; ++i) zero |= block_[static_cast<size_t>(at + i)] == 0;
+      if (zero) break;
+    }
+    while (at < stop && block_[static_cast<size_t>(at)] != 0) ++at;
+    taken += at - next_;
+    next_ = at;
+    if (at < stop) break;
+  }
+  return taken;
+}
+
 // What the block still holds, then the whole groups of the lanes' draws summed as they are
 // made, then the rest from a new block: the same draws in the same order.
 int32_t SeededRandom::SumScaledAcrossBlocks(uint32_t m, int32_t n) {

@@ -71,6 +71,11 @@ class SeededRandom final : public Random {
   }
   void Advance(int32_t used) { next_ += used; }
 
+  // Takes the next n draws, or those before the first whose whole number k is 0, which is
+  // left to be taken next; gives back how many it took. For a loop in which only a draw of 0
+  // changes a step.
+  int32_t TakeUntilZero(int32_t n);
+
  private:
   static constexpr int kLanes = 8;
   static constexpr int kBlock = 1024;

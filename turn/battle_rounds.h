@@ -114,7 +114,7 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
 // (FloorOfScaledWholeDraw) and may fall on a class at or below zero, which raises T again.
 //
 // While T is at most 1 and class 1 has a ship, R is at most 1, so class 1 holds it whatever the
-// draw: those hits are counted at once.
+// draw: those hits are counted at once, and so are those on an empty class 1 (below).
 template <typename Draws>
 int32_t HitsAtDamaged(WholeSide& target, int32_t left, const WholeSide& hull, Draws& draws) {
   int32_t total = Total(target);
@@ -134,6 +134,18 @@ int32_t HitsAtDamaged(WholeSide& target, int32_t left, const WholeSide& hull, Dr
         left = 0;
       }
       continue;
+    }
+    if (total < 1 && target[1] == 0) {
+      // R is 1 for a draw of 0 and at most 0 for any other, which class 1 holds with no ship to
+      // lose: each such hit costs the pool class 1's hull and changes nothing else. They are
+      // counted at once, up to the first draw of 0, which the hit below takes.
+      const int32_t wanted = left >= 1 ? (left - 1) / hull[1] + 1 : 1;
+      const int32_t wasted = draws.TakeUntilZero(wanted);
+      left -= wasted * hull[1];
+      if (wasted > 0) {
+        first = false;
+        continue;
+      }
     }
     first = false;
     int32_t r = 1;

@@ -114,6 +114,37 @@ TEST(SeededRandom, AheadShowsTheDrawsTheStreamTakesNext) {
 // Not a test of randomness, only of a generator wired wrong (a lane left at zero, bits cut
 // off, lanes in step): the top and bottom bits fill their buckets evenly, and neighbours do not
 // repeat each other.
+// TakeUntilZero takes the draws Next would, and stops before a draw of 0, wherever the blocks
+// end: found by walking the stream to its first zero (one draw in 2^24 is one).
+TEST(SeededRandom, TakeUntilZeroStopsBeforeTheFirstDrawOfZero) {
+  SeededRandom plain(77, 5);
+  int64_t zeroAt = 0;
+  while (Bits(plain.Next()) != 0) ++zeroAt;
+  ASSERT_LT(zeroAt, int64_t{1} << 27);
+
+  SeededRandom taking(77, 5);
+  SeededRandom reference(77, 5);
+  // Short takes first (the stream's first blocks are short), each ending inside, on and past a
+  // block's end, then the long one that reaches the zero.
+  int64_t at = 0;
+  for (const int32_t n : {0, 1, 63, 64, 100, 1024, 1025, 7}) {
+    ASSERT_EQ(taking.TakeUntilZero(n), n);
+    for (int32_t i = 0; i < n; ++i) reference.Next();
+    at += n;
+    ASSERT_EQ(Bits(taking.Next()), Bits(reference.Next()));
+    ++at;
+  }
+  ASSERT_LT(at, zeroAt);
+  const int64_t before = zeroAt - at;
+  ASSERT_LT(before, int64_t{INT32_MAX} - 100);
+  EXPECT_EQ(taking.TakeUntilZero(static_cast<int32_t>(before) + 100), before);
+  EXPECT_EQ(taking.TakeUntilZero(5), 0);  // the zero is still the next draw
+  EXPECT_EQ(Bits(taking.Next()), 0u);
+  SeededRandom after(77, 5);
+  for (int64_t i = 0; i <= zeroAt; ++i) after.Next();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(taking.Next()), Bits(after.Next()));
+}
+
 TEST(SeededRandom, DrawsAreSpreadEvenly) {
   SeededRandom random(5);
   constexpr int kDraws = 1 << 20;

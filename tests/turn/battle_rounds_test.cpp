@@ -43,6 +43,14 @@ class RecordingDraws {
     for (int32_t i = 0; i < used; ++i) script_.push_back(static_cast<float>(k[i]) / 16777216.0f);
     source_.Advance(used);
   }
+  int32_t TakeUntilZero(int32_t n) {
+    int32_t taken = 0;
+    while (taken < n && *source_.Ahead(1) != 0) {
+      Advance(1);
+      ++taken;
+    }
+    return taken;
+  }
   int32_t SumScaled(uint32_t m, int32_t n) {
     int32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) sum += static_cast<int32_t>(Scaled(m));
@@ -229,6 +237,8 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
       {{0, 1, -32768, 32767, -32768, 32767, 32767}, {0, 32767, 32767}},
       {{0, 32767, 32767, 32767, 32767, 32767, -1}, {0, 1, 1, 1, 1, 1, 1}},
       {{0, 0, 0, 0, 0, -3, 4}, {0, 0, 0, 0, 0, 0, 1}},  // one attackship's debt, round on round
+      {{0, 0, 40, -38, 0, 9, 0}, {0, 0, 0, 0, 0, 0, 2000}},  // hits on an empty class 1
+      {{0, 0, -9, 30, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 3000}},   // below zero, then empty
   };
   uint32_t seed = 100;
   for (const Case& c : cases) {
