@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -63,18 +64,20 @@ void KillANightHalfway(const std::string& dir) {
   ASSERT_TRUE(test::FileExists(dir + "/vdnight.journal"));
 }
 
-// vdnight and vdtool check on the game: both stop with `line`, nothing written.
+// vdnight and vdtool check on the game: both stop with `line`, nothing written in the game or
+// beside it.
 void ExpectRefused(const std::string& dir, const std::string& line) {
-  const Files before = Snapshot(dir);
+  const std::string around = std::filesystem::path(dir).parent_path();
+  const Files before = Snapshot(around);
   const auto night = RunProgram(VDNIGHT_PATH, kNight, dir);
   EXPECT_EQ(night.status, 1);
   EXPECT_EQ(night.err, line);
-  EXPECT_TRUE(Snapshot(dir) == before) << "the night wrote";
+  EXPECT_TRUE(Snapshot(around) == before) << "the night wrote";
   const auto checked = RunProgram(VDTOOL_PATH, {"check", dir}, ".");
   EXPECT_EQ(checked.status, 1);
   EXPECT_NE((checked.out + checked.err).find(line), std::string::npos)
       << checked.out << checked.err;
-  EXPECT_TRUE(Snapshot(dir) == before) << "check wrote";
+  EXPECT_TRUE(Snapshot(around) == before) << "check wrote";
 }
 
 std::string Misfit(const std::string& what) {
