@@ -46,6 +46,19 @@ inline std::string EmpireColumnList(const std::string& prefix = "") {
   return list;
 }
 
+// Every column's value in one string, for telling whether two rows hold the same.
+inline std::string EmpireBytes(const EmpireMonth& row) {
+  std::string bytes;
+  ForEachEmpireColumn(row, [&](const char*, ColumnKind, const auto& field) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>) {
+      bytes += std::to_string(field.size()) + ":" + field;
+    } else {
+      bytes += std::to_string(field) + ",";
+    }
+  });
+  return bytes;
+}
+
 // Binds the columns to parameters first, first + 1, ...
 inline void BindEmpire(Statement& statement, int first, const EmpireMonth& row) {
   int index = first;

@@ -2,6 +2,7 @@
 // Recording a month in the history: its game, its empires, its eliminations and a victory.
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
 
 #include "history/empire_columns.h"
@@ -40,6 +41,30 @@ void InsertEmpires(HistoryDb& db, int64_t monthId, const std::vector<EmpireMonth
   }
 }
 
+// The month recorded again: only the rows that changed are written (the same month recorded
+// twice writes nothing of its empires), so a replacement journals no more than it changes.
+void ReplaceEmpires(HistoryDb& db, int64_t monthId, const std::vector<EmpireMonth>& empires) {
+  std::map<long, std::string> before;
+  Statement list(db, "SELECT " + EmpireColumnList() + " FROM empire_months WHERE month = ?1");
+  list.Bind(1, monthId);
+  while (list.Step()) {
+    const EmpireMonth e = EmpireAt(list, 0);
+    before.emplace(e.number, EmpireBytes(e));
+  }
+  Statement replace(db, "INSERT OR REPLACE" + InsertEmpireSql().substr(6));
+  for (const EmpireMonth& e : empires) {
+    const auto old = before.find(e.number);
+    const bool same = old != before.end() && old->second == EmpireBytes(e);
+    if (old != before.end()) before.erase(old);
+    if (same) continue;
+    replace.Bind(1, monthId);
+    BindEmpire(replace, 2, e);
+    replace.Run();
+  }
+  Statement gone(db, "DELETE FROM empire_months WHERE month = ?1 AND number = ?2");
+  for (const auto& [number, bytes] : before) gone.Bind(1, monthId).Bind(2, number).Run();
+}
+
 // Empires live in the game's month before and marked eliminated now, with the names they had.
 long RecordEliminations(HistoryDb& db, int64_t monthId, std::optional<int64_t> previous,
                         const std::vector<long>& eliminated) {
@@ -56,14 +81,12 @@ long RecordEliminations(HistoryDb& db, int64_t monthId, std::optional<int64_t> p
   return count;
 }
 
-// The game's month row for this month: the one recorded before, emptied of its empires and
-// eliminations (this recording replaces it), or a new one.
+// The game's month row for this month: the one recorded before, emptied of its eliminations
+// (this recording replaces it), or a new one.
 int64_t MonthRow(HistoryDb& db, int64_t game, int64_t key, RecordOutcome& outcome) {
   Statement existing(db, "SELECT id FROM months WHERE game = ?1 AND month_key = ?2");
   if (const std::optional<int64_t> id = OneValue(existing.Bind(1, game).Bind(2, key))) {
     outcome.replaced = true;
-    Statement clearEmpires(db, "DELETE FROM empire_months WHERE month = ?1");
-    clearEmpires.Bind(1, *id).Run();
     Statement clearEliminations(db, "DELETE FROM eliminations WHERE month = ?1");
     clearEliminations.Bind(1, *id).Run();
     return *id;
@@ -155,7 +178,11 @@ RecordOutcome HistoryDb::Record(const MonthRecord& month) {
     const std::optional<int64_t> previousId = OneValue(previous.Bind(1, *game).Bind(2, key));
     const int64_t monthId = MonthRow(*this, *game, key, outcome);
     FillMonthRow(*this, monthId, month);
-    InsertEmpires(*this, monthId, month.empires);
+    if (outcome.replaced) {
+      ReplaceEmpires(*this, monthId, month.empires);
+    } else {
+      InsertEmpires(*this, monthId, month.empires);
+    }
     outcome.eliminations = RecordEliminations(*this, monthId, previousId, month.eliminated);
     KeepGalaxy(*this, *game, month.galaxy);
     if (month.conqueror > 0) {

@@ -102,6 +102,32 @@ TEST(HistoryDb, RecordsMonthsAndReplacesTheSameMonth) {
   EXPECT_TRUE(db.Course(1, 2).empty());  // a free slot is never recorded
 }
 
+// A month recorded again holds exactly its new rows: unchanged ones kept, changed ones
+// rewritten, a slot freed since gone, a new empire added.
+TEST(HistoryDb, AMonthRecordedAgainHoldsItsNewRows) {
+  TempDir dir;
+  HistoryDb db(dir / "h.sqlite", HistoryDb::Mode::kRecord);
+  std::vector<Empire> empires = {Live("Ann", "Red", 5, 1), Live("Bob", "Blue", 6, 1),
+                                 Live("Cy", "Green", 7, 1), MakeEmpire("EMPTY", "")};
+  db.Record(Month(1, 3001, empires));
+  db.Record(Month(2, 3001, empires));
+  empires[1] = MakeEmpire("EMPTY", "");
+  empires[2].score = 70;
+  empires[3] = Live("Di", "Gold", 1, 1);
+  EXPECT_TRUE(db.Record(Month(2, 3001, empires)).replaced);
+  const auto scores = [&](long number) {
+    std::vector<int64_t> out;
+    for (const CourseMonth& c : db.Course(1, number)) out.push_back(c.empire.score);
+    return out;
+  };
+  EXPECT_EQ(scores(1), (std::vector<int64_t>{5, 5}));
+  EXPECT_EQ(scores(2), (std::vector<int64_t>{6}));
+  EXPECT_EQ(scores(3), (std::vector<int64_t>{7, 70}));
+  EXPECT_EQ(scores(4), (std::vector<int64_t>{1}));
+  EXPECT_EQ(db.Months(1)[1].liveEmpires, 3);
+  EXPECT_EQ(db.Course(1, 4)[0].empire.player, "Di");
+}
+
 TEST(HistoryDb, AnOlderMonthOrAnotherGalaxyStartsANewGame) {
   struct Case {
     std::string name;
