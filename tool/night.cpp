@@ -107,6 +107,19 @@ std::string Count(long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The history's own rule says which recorded game a month belongs to. A database that holds
+// games, none of them this one, is another game's (a --history DB of the wrong game); a game
+// not yet under way may start a new one in it, as the recorder lets it.
+std::string OtherGamesHistory(const std::string& path, const GameDir& game) {
+  if (!game.config || game.empires.empty() || game.date.monthsRun <= 0) return {};
+  if (!NameExists(path)) return {};
+  HistoryDb db(path, HistoryDb::Mode::kRead);
+  if (db.LatestGame() == 0) return {};
+  if (db.GameOf(MonthOfGame(*game.config, game.date, game.empires, game.planets))) return {};
+  return "history database " + path + ": holds the history of another game, not of the one in " +
+         game.dir + " (" + GameDateText(game.date) + "); give this game's with --history DB";
+}
+
 class Night {
  public:
   Night(Fs& host, const ToolCommand& given, std::ostream& err, const NightSeams& seams)
@@ -317,23 +330,6 @@ int Night::AfterMonth() {
     Line("published the standings page " + *given_.publish);
   }
   return kExitSuccess;
-}
-
-}  // namespace
-
-namespace {
-
-// The history's own rule says which recorded game a month belongs to. A database that holds
-// games, none of them this one, is another game's (a --history DB of the wrong game); a game
-// not yet under way may start a new one in it, as the recorder lets it.
-std::string OtherGamesHistory(const std::string& path, const GameDir& game) {
-  if (!game.config || game.empires.empty() || game.date.monthsRun <= 0) return {};
-  if (!NameExists(path)) return {};
-  HistoryDb db(path, HistoryDb::Mode::kRead);
-  if (db.LatestGame() == 0) return {};
-  if (db.GameOf(MonthOfGame(*game.config, game.date, game.empires, game.planets))) return {};
-  return "history database " + path + ": holds the history of another game, not of the one in " +
-         game.dir + " (" + GameDateText(game.date) + "); give this game's with --history DB";
 }
 
 }  // namespace
