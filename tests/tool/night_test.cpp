@@ -177,6 +177,18 @@ TEST(Night, EveryStepDoneIsStatusZeroWithOneLineEach) {
   EXPECT_NE(page.find("<svg"), std::string::npos) << "the history's chart";
   // Nothing but the page is left in its directory.
   EXPECT_EQ(test::Snapshot(g.Path("www")).size(), 1u);
+
+  // The history is this game's now: check agrees, and the next night records its month too.
+  const test::ProgramResult checked =
+      g.Tool({"check", "game", "--history", "--publish", "www/vorandia.html"});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  Args again = kEverything;
+  again.push_back("--again");
+  const test::ProgramResult next = g.Night(again);
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(g.Date().monthsRun, 2);
+  EXPECT_EQ(g.RecordedMonths(), 2u);
+  EXPECT_NE(test::ReadFile(g.Path("www/vorandia.html")).find("February 3001"), std::string::npos);
 }
 
 // Every stop before the month: status 1, one line naming the reason, the game byte for byte as
