@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/failure.h"
 
@@ -253,7 +254,8 @@ void EmitCommitted(Emitter& out, const JournalSpan& span) {
 // The entries of a ranges journal whose checksums hold, from `at` to its "END" (or, lenient,
 // to its end).
 JournalState ReadRanges(const std::string& bytes, size_t at, BodyLayout layout,
-                        std::map<std::string, JournalEntry>& entries, std::string* directory) {
+                        std::map<std::string, JournalEntry>& entries, std::string* directory,
+                        size_t* reached = nullptr) {
   const size_t end = layout.lenient ? bytes.size() : bytes.size() - 8 - kEnd.size();
   const JournalState cut = layout.lenient ? JournalState::kUnsealed : JournalState::kDamaged;
   auto get = [&](uint64_t& v) {
@@ -269,6 +271,11 @@ JournalState ReadRanges(const std::string& bytes, size_t at, BodyLayout layout,
     at += n;
     return true;
   };
+  // How far the reading got: the end of the last whole range or entry.
+  const auto mark = [&] {
+    if (reached != nullptr) *reached = at;
+  };
+  mark();
   std::string dir;
   if (layout.identities && !text(dir)) return cut;
   if (directory != nullptr) *directory = dir;
@@ -278,35 +285,65 @@ JournalState ReadRanges(const std::string& bytes, size_t at, BodyLayout layout,
     JournalEntry entry;
     uint64_t ranges;
     if (!text(entry.path) || at >= end) return cut;
-    // A lost page reads as zeros: no entry has an empty name.
-    if (layout.lenient && entry.path.empty()) return cut;
+    // A lost page reads as zeros: no entry has an empty name, nor a name with a zero byte.
+    if (layout.lenient && (entry.path.empty() || entry.path.find('\0') != std::string::npos)) {
+      return cut;
+    }
     entry.existed = bytes[at++] != '\0';
     if (!get(entry.length)) return cut;
     if (layout.identities && (!get(entry.newLength) || !text(entry.identity))) return cut;
     if (!get(ranges)) return cut;
     for (uint64_t r = 0; r < ranges; ++r) {
       JournalRange range;
-      bool whole = get(range.offset) && text(range.bytes);
+      bool read = get(range.offset) && text(range.bytes);
       uint64_t sums = 0;
-      if (whole && layout.identities) {
-        whole = get(sums) && sums <= (end - at) / 8;
-        for (uint64_t k = 0; whole && k < sums; ++k) get(range.committed.emplace_back());
+      if (read && layout.identities) {
+        read = get(sums) && sums <= (end - at) / 8;
+        for (uint64_t k = 0; read && k < sums; ++k) get(range.committed.emplace_back());
       }
-      if (whole &&
+      if (read &&
           (range.offset > entry.length || range.bytes.size() > entry.length - range.offset)) {
-        whole = false;
+        read = false;
       }
-      if (!whole) {
+      if (!read) {
         if (layout.lenient && !entry.ranges.empty()) entries[entry.path] = std::move(entry);
         return cut;
       }
       entry.ranges.push_back(std::move(range));
+      mark();
     }
     entries[entry.path] = std::move(entry);
+    mark();
   }
   if (layout.lenient) return JournalState::kUnsealed;
   if (at != end || bytes.compare(at, kEnd.size(), kEnd) != 0) return JournalState::kDamaged;
   return JournalState::kComplete;
+}
+
+// What can still be read of a journal without its seal or its head, in the layouts given
+// (`identities` of each: this one's, the previous one's). Its body belongs after the head, but a
+// head cut short has it earlier, anywhere from the file's start: the reading that gets furthest
+// into the file is taken (the first of equals, the body where it belongs first).
+JournalState ReadUnsealedBody(const std::string& bytes, std::initializer_list<bool> layouts,
+                              std::map<std::string, JournalEntry>& entries,
+                              std::string* directory) {
+  size_t best = 0;
+  for (size_t k = 0; k <= kHeader; ++k) {
+    // Where the body belongs, then where a head cut to k - 1 bytes leaves it.
+    const size_t at = k == 0 ? kHeader : k - 1;
+    for (const bool identities : layouts) {
+      std::map<std::string, JournalEntry> read;
+      std::string dir;
+      size_t reached = 0;
+      ReadRanges(bytes, at, {identities, true}, read, &dir, &reached);
+      if (!read.empty() && reached > best) {
+        best = reached;
+        entries = std::move(read);
+        if (directory != nullptr) *directory = dir;
+      }
+    }
+  }
+  return JournalState::kUnsealed;
 }
 
 // The sealed layouts, this one and the previous one. Only a sealed journal was whole on the
@@ -315,10 +352,10 @@ JournalState ReadRanges(const std::string& bytes, size_t at, BodyLayout layout,
 JournalState ReadSealedJournal(const std::string& bytes, bool identities,
                                std::map<std::string, JournalEntry>& entries,
                                std::string* directory) {
-  if (bytes.size() < kHeader) return JournalState::kUnsealed;
+  if (bytes.size() < kHeader) return ReadUnsealedBody(bytes, {identities}, entries, directory);
   const std::string_view head = std::string_view(bytes).substr(0, kSealAt);
   if (U64At(bytes.data() + kSealAt) != SealValue(head)) {
-    return ReadRanges(bytes, kHeader, {identities, true}, entries, directory);
+    return ReadUnsealedBody(bytes, {identities}, entries, directory);
   }
   const uint64_t total = U64At(bytes.data() + kMagic.size());
   if (U64At(bytes.data() + kMagic.size() + 8) != HeaderSum(head.substr(0, kMagic.size() + 8)) ||
@@ -464,13 +501,9 @@ JournalState ReadJournal(const std::string& bytes, std::map<std::string, Journal
     return ReadWholeJournal(bytes, entries) ? JournalState::kComplete : JournalState::kUnsealed;
   }
   // No journal's head: its first page never reached the disk, its writing stopped at once, or
-  // the head was damaged. What the body after it still says is read as this layout's, else as
-  // the previous one's.
-  if (bytes.size() > kHeader) {
-    ReadRanges(bytes, kHeader, {true, true}, entries, directory);
-    if (entries.empty()) ReadRanges(bytes, kHeader, {false, true}, entries, directory);
-  }
-  return JournalState::kUnsealed;
+  // the head was damaged. What its body still says is read as this layout's or the previous
+  // one's.
+  return ReadUnsealedBody(bytes, {true, false}, entries, directory);
 }
 
 std::string ResealJournal(std::string bytes) {

@@ -143,13 +143,16 @@ TEST(JournalFit, AJournalWithADamagedHeadOnAHalfWrittenGameIsDamaged) {
   const size_t head = 42;  // magic, length, its checksum, seal
   for (size_t kept = 0; kept < head; ++kept) {
     SCOPED_TRACE(kept);
-    // The head cut to `kept` bytes, the rest of it lost (zeros), or one byte changed there.
-    for (const bool flipped : {false, true}) {
+    // The head cut to `kept` bytes (the body right after them), the rest of it lost (zeros),
+    // or one byte changed there.
+    for (const int damage : {0, 1, 2}) {
       std::string damaged = journal;
-      if (flipped) {
-        damaged[kept] = static_cast<char>(damaged[kept] ^ 0x10);
-      } else {
+      if (damage == 0) {
+        damaged.erase(kept, head - kept);
+      } else if (damage == 1) {
         damaged.replace(kept, head - kept, head - kept, '\0');
+      } else {
+        damaged[kept] = static_cast<char>(damaged[kept] ^ 0x10);
       }
       test::WriteFile(dir + "/vdnight.journal", damaged);
       ExpectRefused(dir, kDamaged);
