@@ -3,8 +3,10 @@
 // may write and has planted links in: no write goes through another user's link, a dangling
 // link or a second hard link, nothing outside is written or made, and the sysop's own links
 // still lead where they point. On a directory that user owns, root works as that user.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,10 +47,24 @@ std::map<std::string, std::string> Entries(const std::string& dir) {
   return entries;
 }
 
-// A link as `owner` makes it (root can give it to them; the program sees only the owner).
+// A link made by `owner` itself: by a child that has become that user (no groups of root's
+// left), so it can only plant what the directory lets that user plant.
 void Link(const std::string& target, const std::string& at, uid_t owner) {
-  fs::create_symlink(target, at);
-  ASSERT_EQ(lchown(at.c_str(), owner, owner), 0);
+  if (owner == geteuid()) {
+    fs::create_symlink(target, at);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool made = setgroups(0, nullptr) == 0 && setgid(owner) == 0 && setuid(owner) == 0 &&
+                      symlink(target.c_str(), at.c_str()) == 0;
+    _exit(made ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "user " << owner << " made no " << at;
 }
 
 // The game as the board keeps it, in a directory everyone may write (the door's nodes, a shared
