@@ -51,14 +51,13 @@ void CompareChunks(Fs& fs, const std::string& path, const JournalRange& range, S
   });
 }
 
-// Whether every chunk of a range holds its original bytes or, with `committedToo`, the bytes the
-// commit writes there (when the journal knows them; one that does not takes the range on trust).
-bool RangeFits(Fs& fs, const std::string& path, const JournalRange& range, bool committedToo) {
-  if (committedToo && range.committed.empty()) return true;
+// Whether every chunk of a range holds its original bytes or the bytes the commit writes there
+// (when the journal knows them; one that does not takes the range on trust).
+bool RangeFits(Fs& fs, const std::string& path, const JournalRange& range) {
+  if (range.committed.empty()) return true;
   bool fits = true;
-  CompareChunks(fs, path, range, [&](bool original, bool committed) {
-    fits = fits && (original || (committedToo && committed));
-  });
+  CompareChunks(fs, path, range,
+                [&](bool original, bool committed) { fits = fits && (original || committed); });
   return fits;
 }
 
@@ -193,17 +192,19 @@ std::optional<std::string> JournalMisfit(Fs& fs, const std::string& gameDir,
   };
   if (differs(directory, fs.Identity(gameDir))) return std::string("the game directory");
   for (const auto& [name, entry] : entries) {
-    if (!entry.existed) continue;
+    // A file the commit removes may be gone, or made again (a new file) by a roll-back that
+    // was itself cut short: any state of it is the commit's or the roll-back's.
+    if (!entry.existed || entry.newLength == kJournalRemoved) continue;
     const std::string path = at ? at(name) : name;
     if (fs.Kind(path) != EntryKind::kFile) {
-      // Only the commit's own removal may have taken it (what the journal knows of it).
-      if (entry.identity.empty() || entry.newLength == kJournalRemoved) continue;
+      // A journal that does not know the file's identity is of an earlier layout, which says
+      // nothing of removals either.
+      if (entry.identity.empty()) continue;
       return name;
     }
     if (differs(entry.identity, fs.Identity(path))) return name;
     for (const JournalRange& range : entry.ranges) {
-      const bool committed = entry.newLength != kJournalRemoved;
-      if (!RangeFits(fs, path, range, committed)) return name;
+      if (!RangeFits(fs, path, range)) return name;
     }
   }
   return std::nullopt;

@@ -262,7 +262,7 @@ TEST(Journal, ChunkChecksumOfFixedContentsStaysAsStored) {
 }
 
 // Which files a complete journal fits: each chunk of a saved range holds its original bytes or
-// those the commit writes there, a file the commit removes may be gone, and nothing else.
+// those the commit writes there, and nothing else; a file the commit removes may be in any state.
 TEST(Journal, AJournalFitsOnlyFilesHoldingChunkByChunkTheOldOrTheNewBytes) {
   const std::string before(3 * kJournalChunk, 'o');
   const std::string after(3 * kJournalChunk, 'n');
@@ -295,7 +295,9 @@ TEST(Journal, AJournalFitsOnlyFilesHoldingChunkByChunkTheOldOrTheNewBytes) {
       {"cut short", before.substr(0, 100), after.size(), false},
       {"gone, though the commit keeps it", std::nullopt, after.size(), false},
       {"gone, as the commit removes it", std::nullopt, kJournalRemoved, true},
-      {"the commit's bytes, though it removes it", after, kJournalRemoved, false},
+      // A roll-back cut short may have made it again, part-way.
+      {"made again, cut short, as the commit removes it", before.substr(0, 100), kJournalRemoved,
+       true},
   };
   for (const auto& c : cases) {
     MemoryFs fs;
