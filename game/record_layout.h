@@ -151,6 +151,14 @@ constexpr size_t FieldSize(const Field<R, T>&) {
   return Wire<T>::kSize;
 }
 
+// The fields placed one after another from byte 0, each where the one before it ends.
+template <class Layout>
+constexpr Layout Placed(Layout fields) {
+  size_t at = 0;
+  std::apply([&](auto&... f) { ((f.at = at, at += FieldSize(f)), ...); }, fields);
+  return fields;
+}
+
 // True when the fields follow each other without gap or overlap and end at `length`, so every
 // byte of a record belongs to exactly one field.
 template <class Layout>

@@ -9,45 +9,21 @@ namespace vd {
 
 namespace {
 
-using layout::Field;
-using layout::Ships;
+// Each record type's layout: its fields from the list in records.h, placed one after another.
+#define VD_LAYOUT_FIELD(R, type, name) , std::make_tuple(layout::Field<R, type>{0, &R::name})
 
-// Each record type's fields, at their offsets.
-constexpr auto kEmpireFields = std::make_tuple(
-    Field<Empire, int16_t>{0, &Empire::lastPlayed},
-    Field<Empire, std::array<char, 32>>{2, &Empire::playerName},
-    Field<Empire, std::array<char, 25>>{34, &Empire::empireName},
-    Field<Empire, float>{59, &Empire::rating}, Field<Empire, int32_t>{63, &Empire::population},
-    Field<Empire, int16_t>{67, &Empire::systemCount},
-    Field<Empire, int16_t>{69, &Empire::dailyAllowance},
-    Field<Empire, float>{71, &Empire::resource1}, Field<Empire, float>{75, &Empire::resource2},
-    Field<Empire, Ships>{79, &Empire::ships}, Field<Empire, int16_t>{91, &Empire::shortRangeCount},
-    Field<Empire, int16_t>{93, &Empire::midRangeCount},
-    Field<Empire, int16_t>{95, &Empire::longRangeCount},
-    Field<Empire, int16_t>{97, &Empire::assetTotal}, Field<Empire, int32_t>{99, &Empire::score},
-    Field<Empire, uint8_t>{103, &Empire::preserved});
+constexpr auto kEmpireFields =
+    layout::Placed(std::tuple_cat(std::tuple<>() VD_EMPIRE_FIELDS(VD_LAYOUT_FIELD, Empire)));
+constexpr auto kPlanetFields =
+    layout::Placed(std::tuple_cat(std::tuple<>() VD_PLANET_FIELDS(VD_LAYOUT_FIELD, Planet)));
+constexpr auto kSquadronFields =
+    layout::Placed(std::tuple_cat(std::tuple<>() VD_SQUADRON_FIELDS(VD_LAYOUT_FIELD, Squadron)));
+constexpr auto kDateFields =
+    layout::Placed(std::tuple_cat(std::tuple<>() VD_DATE_FIELDS(VD_LAYOUT_FIELD, GameDate)));
+constexpr auto kMessageFields =
+    layout::Placed(std::tuple_cat(std::tuple<>() VD_MESSAGE_FIELDS(VD_LAYOUT_FIELD, Message)));
 
-constexpr auto kPlanetFields = std::make_tuple(
-    Field<Planet, std::array<char, 24>>{0, &Planet::preserved},
-    Field<Planet, int16_t>{24, &Planet::owner}, Field<Planet, int32_t>{26, &Planet::population},
-    Field<Planet, int32_t>{30, &Planet::growthRate}, Field<Planet, float>{34, &Planet::yield1},
-    Field<Planet, float>{38, &Planet::yield2}, Field<Planet, float>{42, &Planet::yieldFactor},
-    Field<Planet, Ships>{46, &Planet::ships}, Field<Planet, int16_t>{58, &Planet::shortRange},
-    Field<Planet, int16_t>{60, &Planet::midRange}, Field<Planet, int16_t>{62, &Planet::longRange},
-    Field<Planet, int16_t>{64, &Planet::assets});
-
-constexpr auto kSquadronFields = std::make_tuple(
-    Field<Squadron, int16_t>{0, &Squadron::owner}, Field<Squadron, int16_t>{2, &Squadron::distance},
-    Field<Squadron, int16_t>{4, &Squadron::destination},
-    Field<Squadron, int16_t>{6, &Squadron::speed}, Field<Squadron, Ships>{8, &Squadron::ships});
-
-constexpr auto kDateFields = std::make_tuple(Field<GameDate, int16_t>{0, &GameDate::month},
-                                             Field<GameDate, int16_t>{2, &GameDate::year},
-                                             Field<GameDate, int16_t>{4, &GameDate::monthsRun});
-
-constexpr auto kMessageFields = std::make_tuple(
-    Field<Message, int16_t>{0, &Message::from}, Field<Message, int16_t>{2, &Message::to},
-    Field<Message, std::array<char, 80>>{4, &Message::text});
+#undef VD_LAYOUT_FIELD
 
 static_assert(layout::CoversExactly(kEmpireFields, Empire::kLength));
 static_assert(layout::CoversExactly(kPlanetFields, Planet::kLength));
@@ -85,7 +61,7 @@ bool StartsWith(const std::array<char, N>& field, const char* prefix) {
 
 }  // namespace
 
-#define VD_RECORD_CODEC(Type, fields)                                                \
+#define VD_RECORD_CODEC_OF(Type, fields)                                             \
   std::string Type::Encode() const { return EncodeRecord(fields, *this); }           \
   void Type::EncodeTo(char* out) const { layout::EncodeFields(fields, *this, out); } \
   bool Type::SameBytes(const Type& other) const {                                    \
@@ -108,13 +84,13 @@ bool StartsWith(const std::array<char, N>& field, const char* prefix) {
     }                                                                                \
   }
 
-VD_RECORD_CODEC(Empire, kEmpireFields)
-VD_RECORD_CODEC(Planet, kPlanetFields)
-VD_RECORD_CODEC(Squadron, kSquadronFields)
-VD_RECORD_CODEC(GameDate, kDateFields)
-VD_RECORD_CODEC(Message, kMessageFields)
+VD_RECORD_CODEC_OF(Empire, kEmpireFields)
+VD_RECORD_CODEC_OF(Planet, kPlanetFields)
+VD_RECORD_CODEC_OF(Squadron, kSquadronFields)
+VD_RECORD_CODEC_OF(GameDate, kDateFields)
+VD_RECORD_CODEC_OF(Message, kMessageFields)
 
-#undef VD_RECORD_CODEC
+#undef VD_RECORD_CODEC_OF
 
 bool IsFreeSlot(const std::array<char, 32>& playerName) {
   return StartsWith(playerName, "EMPTY  ");

@@ -8,113 +8,118 @@
 
 namespace vd {
 
-// The five record types of the game files, field for field. Encode/Decode are explicit
-// little-endian at the fixed offsets, from one field table per type; every byte of a record is
-// a field, so a decoded and re-encoded record is the same bytes.
+// The five record types of the game files. Each type's fields are listed once, in the order of
+// their bytes: the list declares the struct's members and is the layout Encode and Decode
+// follow, explicit little-endian, each field right after the one before it (record_layout.h).
+// Every byte of a record is a field, so a decoded and re-encoded record is the same bytes.
+
+// A text field: its bytes as stored, blank-padded as the door writes them.
+template <size_t N>
+using Chars = std::array<char, N>;
+// Ship counts of classes 1..6; index 0 is not part of the record.
+using ShipCounts = std::array<int16_t, 7>;
+
+#define VD_EMPIRE_FIELDS(FIELD, R)   \
+  FIELD(R, int16_t, lastPlayed)      \
+  FIELD(R, Chars<32>, playerName)    \
+  FIELD(R, Chars<25>, empireName)    \
+  FIELD(R, float, rating)            \
+  FIELD(R, int32_t, population)      \
+  FIELD(R, int16_t, systemCount)     \
+  FIELD(R, int16_t, dailyAllowance)  \
+  FIELD(R, float, resource1)         \
+  FIELD(R, float, resource2)         \
+  FIELD(R, ShipCounts, ships)        \
+  FIELD(R, int16_t, shortRangeCount) \
+  FIELD(R, int16_t, midRangeCount)   \
+  FIELD(R, int16_t, longRangeCount)  \
+  FIELD(R, int16_t, assetTotal)      \
+  FIELD(R, int32_t, score)           \
+  FIELD(R, uint8_t, preserved)
+
+#define VD_PLANET_FIELDS(FIELD, R) \
+  FIELD(R, Chars<24>, preserved)   \
+  FIELD(R, int16_t, owner)         \
+  FIELD(R, int32_t, population)    \
+  FIELD(R, int32_t, growthRate)    \
+  FIELD(R, float, yield1)          \
+  FIELD(R, float, yield2)          \
+  FIELD(R, float, yieldFactor)     \
+  FIELD(R, ShipCounts, ships)      \
+  FIELD(R, int16_t, shortRange)    \
+  FIELD(R, int16_t, midRange)      \
+  FIELD(R, int16_t, longRange)     \
+  FIELD(R, int16_t, assets)
+
+#define VD_SQUADRON_FIELDS(FIELD, R) \
+  FIELD(R, int16_t, owner)           \
+  FIELD(R, int16_t, distance)        \
+  FIELD(R, int16_t, destination)     \
+  FIELD(R, int16_t, speed)           \
+  FIELD(R, ShipCounts, ships)
+
+#define VD_DATE_FIELDS(FIELD, R) \
+  FIELD(R, int16_t, month)       \
+  FIELD(R, int16_t, year)        \
+  FIELD(R, int16_t, monthsRun)
+
+#define VD_MESSAGE_FIELDS(FIELD, R) \
+  FIELD(R, int16_t, from)           \
+  FIELD(R, int16_t, to)             \
+  FIELD(R, Chars<80>, text)
+
+// A field as a member, zero until set.
+#define VD_RECORD_MEMBER(R, type, name) type name{};
+
+// What every record type does with its bytes (kLength of them, little-endian, the layout above).
+// SameBytes: the two encode to the same bytes. DecodeFrom: a short record's missing bytes read
+// as zero. The Each forms take `count` whole records, one after another.
+#define VD_RECORD_CODEC(R)                                         \
+  std::string Encode() const;                                      \
+  void EncodeTo(char* out) const;                                  \
+  bool SameBytes(const R& other) const;                            \
+  static R Decode(const std::string& bytes);                       \
+  static R DecodeFrom(const char* bytes, size_t size);             \
+  static void DecodeEach(const char* bytes, size_t count, R* out); \
+  static void EncodeEach(const R* records, size_t count, char* out);
 
 struct Empire {
   static constexpr int kLength = 104;
-  int16_t lastPlayed = 0;             // 0
-  std::array<char, 32> playerName{};  // 2
-  std::array<char, 25> empireName{};  // 34
-  float rating = 0;                   // 59
-  int32_t population = 0;             // 63
-  int16_t systemCount = 0;            // 67
-  int16_t dailyAllowance = 0;         // 69
-  float resource1 = 0;                // 71
-  float resource2 = 0;                // 75
-  std::array<int16_t, 7> ships{};     // 79, classes 1..6 (index 0 unused)
-  int16_t shortRangeCount = 0;        // 91
-  int16_t midRangeCount = 0;          // 93
-  int16_t longRangeCount = 0;         // 95
-  int16_t assetTotal = 0;             // 97
-  int32_t score = 0;                  // 99
-  uint8_t preserved = 0;              // 103
+  VD_EMPIRE_FIELDS(VD_RECORD_MEMBER, Empire)
 
-  std::string Encode() const;
-  void EncodeTo(char* out) const;             // kLength bytes
-  bool SameBytes(const Empire& other) const;  // encodes to the same bytes
-  static Empire Decode(const std::string& bytes);
-  static Empire DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
-  // `count` whole records, one after another.
-  static void DecodeEach(const char* bytes, size_t count, Empire* out);
-  static void EncodeEach(const Empire* records, size_t count, char* out);
+  VD_RECORD_CODEC(Empire)
 };
 
 struct Planet {
   static constexpr int kLength = 66;
-  std::array<char, 24> preserved{};  // 0
-  int16_t owner = 0;                 // 24
-  int32_t population = 0;            // 26
-  int32_t growthRate = 0;            // 30
-  float yield1 = 0;                  // 34
-  float yield2 = 0;                  // 38
-  float yieldFactor = 0;             // 42
-  std::array<int16_t, 7> ships{};    // 46, classes 1..6 (index 0 unused)
-  int16_t shortRange = 0;            // 58
-  int16_t midRange = 0;              // 60
-  int16_t longRange = 0;             // 62
-  int16_t assets = 0;                // 64
+  VD_PLANET_FIELDS(VD_RECORD_MEMBER, Planet)
 
-  std::string Encode() const;
-  void EncodeTo(char* out) const;             // kLength bytes
-  bool SameBytes(const Planet& other) const;  // encodes to the same bytes
-  static Planet Decode(const std::string& bytes);
-  static Planet DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
-  // `count` whole records, one after another.
-  static void DecodeEach(const char* bytes, size_t count, Planet* out);
-  static void EncodeEach(const Planet* records, size_t count, char* out);
+  VD_RECORD_CODEC(Planet)
 };
 
 struct Squadron {
   static constexpr int kLength = 20;
-  int16_t owner = 0;               // 0
-  int16_t distance = 0;            // 2
-  int16_t destination = 0;         // 4
-  int16_t speed = 0;               // 6
-  std::array<int16_t, 7> ships{};  // 8, classes 1..6 (index 0 unused)
+  VD_SQUADRON_FIELDS(VD_RECORD_MEMBER, Squadron)
 
-  std::string Encode() const;
-  void EncodeTo(char* out) const;               // kLength bytes
-  bool SameBytes(const Squadron& other) const;  // encodes to the same bytes
-  static Squadron Decode(const std::string& bytes);
-  static Squadron DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
-  // `count` whole records, one after another.
-  static void DecodeEach(const char* bytes, size_t count, Squadron* out);
-  static void EncodeEach(const Squadron* records, size_t count, char* out);
+  VD_RECORD_CODEC(Squadron)
 };
 
 struct GameDate {
   static constexpr int kLength = 6;
-  int16_t month = 0;
-  int16_t year = 0;
-  int16_t monthsRun = 0;
+  VD_DATE_FIELDS(VD_RECORD_MEMBER, GameDate)
 
-  std::string Encode() const;
-  void EncodeTo(char* out) const;               // kLength bytes
-  bool SameBytes(const GameDate& other) const;  // encodes to the same bytes
-  static GameDate Decode(const std::string& bytes);
-  static GameDate DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
-  // `count` whole records, one after another.
-  static void DecodeEach(const char* bytes, size_t count, GameDate* out);
-  static void EncodeEach(const GameDate* records, size_t count, char* out);
+  VD_RECORD_CODEC(GameDate)
 };
 
 struct Message {
   static constexpr int kLength = 84;
-  int16_t from = 0;
-  int16_t to = 0;
-  std::array<char, 80> text{};
+  VD_MESSAGE_FIELDS(VD_RECORD_MEMBER, Message)
 
-  std::string Encode() const;
-  void EncodeTo(char* out) const;              // kLength bytes
-  bool SameBytes(const Message& other) const;  // encodes to the same bytes
-  static Message Decode(const std::string& bytes);
-  static Message DecodeFrom(const char* bytes, size_t size);  // short: the rest reads as zero
-  // `count` whole records, one after another.
-  static void DecodeEach(const char* bytes, size_t count, Message* out);
-  static void EncodeEach(const Message* records, size_t count, char* out);
+  VD_RECORD_CODEC(Message)
 };
+
+#undef VD_RECORD_MEMBER
+#undef VD_RECORD_CODEC
 
 // File names of the game, as the door writes them.
 inline constexpr const char* kEmpireFile = "Empire.vda";
