@@ -36,7 +36,9 @@ for target in "${targets[@]}"; do
       # The page printed to PDF is read back with pdftotext; without it that test is skipped.
       command -v pdftotext >/dev/null 2>&1 || optional+=(poppler-utils)
       # The Debian package's test runs lintian on it.
-      want lintian lintian ;;
+      want lintian lintian
+      # The CI workflow's test reads it with YAML::XS (lintian needs it too).
+      perl -MYAML::XS -e 1 >/dev/null 2>&1 || need+=(libyaml-libyaml-perl) ;;
     aarch64) want g++-aarch64-linux-gnu aarch64-linux-gnu-g++; want qemu-user qemu-aarch64
       want_for arm64 aarch64-linux-gnu ;;
     armhf) want g++-arm-linux-gnueabihf arm-linux-gnueabihf-g++; want qemu-user qemu-arm
