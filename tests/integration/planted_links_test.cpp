@@ -3,6 +3,7 @@
 // may write and has planted links in: no write goes through another user's link, a dangling
 // link or a second hard link, nothing outside is written or made, and the sysop's own links
 // still lead where they point. On a directory that user owns, root works as that user.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -243,6 +244,44 @@ TEST(PlantedLinks, RootOnAnotherUsersGameWorksAsThatUser) {
   EXPECT_TRUE(OneLine(run.err)) << run.err;
   EXPECT_EQ(Entries(board.game.Path()), game);
   EXPECT_EQ(Entries(board.outside.Path()), outside);
+}
+
+// Root's groups go too: started by root with group root among its groups (as a root shell or
+// cron starts it), vdnight on nobody's game cannot write a file only root's group may write.
+TEST(PlantedLinks, RootGivesUpItsGroupsWithItsUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "as root only";
+#ifdef VD_PROGRAM_LAUNCHER
+  GTEST_SKIP() << "started here without the emulator";
+#endif
+  Board board;
+  for (const auto& entry : fs::directory_iterator(board.game.Path())) {
+    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chown((board.game / "Planet.vda").c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod((board.game / "Planet.vda").c_str(), 0664), 0);
+  ASSERT_EQ(chown(board.game.Path().c_str(), kNobody, kNobody), 0);
+  const auto game = Entries(board.game.Path());
+  const std::string errors = board.outside / "err";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t root[] = {0};
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = open("/dev/null", O_RDWR);
+    if (setgroups(1, root) != 0 || setgid(0) != 0 || chdir(board.game.Path().c_str()) != 0 ||
+        err < 0 || null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(err, 2) < 0) {
+      _exit(127);
+    }
+    execl(VDNIGHT_PATH, VDNIGHT_PATH, "--seed", "77", "vorandia.cfg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string err = test::ReadFile(errors);
+  fs::remove(errors);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << err;
+  EXPECT_EQ(err, "Permission denied in module VDNIGHT at address Planet.vda\n");
+  EXPECT_EQ(Entries(board.game.Path()), game);
 }
 
 // vdconv replaces DOOR.SYS by a new file under its name, so a link there (or at the temporary
