@@ -224,7 +224,8 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
             if (placed.directoryExists) disk.CheckWritePath(placed.diskPath);
           }
         } catch (const Failure& failure) {
-          // A bulletin's name that is two entries on the disk, or one that cannot be read.
+          // A bulletin's name that is two entries on the disk, or one that cannot be read or
+          // written through.
           copy.bulletinFailure = failure;
         }
       }
