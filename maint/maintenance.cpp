@@ -47,18 +47,17 @@ void RunPhases(Run& run) {
   }
 }
 
-// What every month changes: the date file's bytes (its month count goes up by one).
-std::string MonthStamp(Fs& fs) {
+}  // namespace
+
+std::string MonthStamp(Fs& fs, const std::string& dir) {
   try {
-    const ResolvedPath date = ResolvePath(fs, kDateFile);
+    const ResolvedPath date = ResolvePath(fs, dir == "." ? kDateFile : dir + "/" + kDateFile);
     if (date.directoryExists && fs.Kind(date.path) == EntryKind::kFile) return fs.Read(date.path);
   } catch (const Failure&) {
     // The month will meet it under the lock and say so.
   }
   return {};
 }
-
-}  // namespace
 
 void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath) {
   if (RoundHalfEven(Extended(config.numEmpires)) < 1)
@@ -70,7 +69,7 @@ int RunMaintenance(Fs& fs, Console& console, RunRandom& random, const std::strin
                    WaitClock& clock) {
   // Run as root on another user's game, the month is that user's, before anything is opened.
   fs.RunAsOwnerOf(".");
-  const auto lock = LockForRun(fs, clock, ".", [&fs] { return MonthStamp(fs); });
+  const auto lock = LockForRun(fs, clock, ".", [&fs] { return MonthStamp(fs, "."); });
   return RunMaintenanceLocked(fs, console, random, commandTail);
 }
 

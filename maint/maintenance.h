@@ -16,6 +16,11 @@ namespace vd {
 // CheckConfigForRun refuses. Throws the failure the run stops with.
 void RefuseAtStartUp(Fs& fs, const Config& config, const std::string& configPath);
 
+// What every month changes, to tell whether a month ran while a run waited for the lock on the
+// game directory `dir`: the date file's bytes (its month count goes up by one), empty when
+// they cannot be read.
+std::string MonthStamp(Fs& fs, const std::string& dir);
+
 // One game month: the whole vdnight run in the current directory, with the configuration
 // named by the command tail, under the game directory's run lock (LockForRun, waiting on
 // `clock` while readers finish). Returns the exit status.

@@ -6,8 +6,11 @@
 
 namespace vd {
 
-LockedGameFs::LockedGameFs(Fs& host, WaitClock& clock, const std::string& dir)
-    : FsWrapper(host), lock_(LockForRun(host, clock, dir)), identity_(host.Identity(dir)) {}
+LockedGameFs::LockedGameFs(Fs& host, WaitClock& clock, const std::string& dir,
+                           const std::function<std::string()>& monthStamp)
+    : FsWrapper(host),
+      lock_(LockForRun(host, clock, dir, monthStamp)),
+      identity_(host.Identity(dir)) {}
 
 std::unique_ptr<DirectoryLock> LockedGameFs::TryLockDirectory(const std::string& dir, LockMode mode,
                                                               LockHolder& holder) {

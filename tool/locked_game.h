@@ -2,6 +2,7 @@
 // The game directory locked for a whole night: every step after it runs under the one lock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,10 @@ namespace vd {
 // Every other call goes to the host's file system as it is.
 class LockedGameFs : public FsWrapper {
  public:
-  LockedGameFs(Fs& host, WaitClock& clock, const std::string& dir);
+  // `monthStamp` as LockForRun takes it: a night that waited for readers while another night
+  // resolved the month fails as that night's second run.
+  LockedGameFs(Fs& host, WaitClock& clock, const std::string& dir,
+               const std::function<std::string()>& monthStamp = {});
 
   std::unique_ptr<DirectoryLock> TryLockDirectory(const std::string& dir, LockMode mode,
                                                   LockHolder& holder) override;

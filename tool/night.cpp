@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -176,7 +177,11 @@ int Night::Run() {
     clock = hostClock.get();
   }
   std::optional<LockedGameFs> locked;
-  const std::string unlocked = Reason([&] { locked.emplace(host_, *clock, command_.dir); });
+  // Two nights waiting for the same readers resolve one month (--after resolves none).
+  std::function<std::string()> monthStamp;
+  if (!given_.after) monthStamp = [this] { return MonthStamp(host_, command_.dir); };
+  const std::string unlocked =
+      Reason([&] { locked.emplace(host_, *clock, command_.dir, monthStamp); });
   if (!unlocked.empty()) return Stop(unlocked);
   fs_ = &*locked;
   std::optional<GameCopy> copy;

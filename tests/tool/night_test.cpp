@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -94,9 +96,13 @@ class NightGame {
   // The night in a child process of this test, as the board's user, with the test's clock and
   // a call at each step after the month; the child's exit status, its standard error.
   test::ProgramResult NightHere(const Args& options, const NightSeams& seams) const {
-    const std::string errPath = tmp_ / "child.err";
+    // One file a child: two nights may run here at once.
+    const auto errPathOf = [&](pid_t child) {
+      return tmp_ / ("child" + std::to_string(child) + ".err");
+    };
     const pid_t pid = fork();
     if (pid == 0) {
+      const std::string errPath = errPathOf(getpid());
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(err, 2);
       if (user_ >= 0) {
@@ -114,6 +120,7 @@ class NightGame {
       std::cerr.flush();
       _exit(status);
     }
+    const std::string errPath = errPathOf(pid);
     int status = 0;
     waitpid(pid, &status, 0);
     test::ProgramResult result;
@@ -273,6 +280,75 @@ TEST(Night, AnotherRunOnTheGameStopsItAtOnce) {
   EXPECT_EQ(night.status, 1);
   EXPECT_NE(StopReason(night.err).find("is in use by another run"), std::string::npos) << night.err;
   EXPECT_EQ(test::Snapshot(g.Tmp().Path()), before);
+}
+
+// A night's wait for the readers of the game that tells the test it waits, then goes on only
+// when the test says so.
+class SignallingClock : public WaitClock {
+ public:
+  SignallingClock(int waiting, int go) : waiting_(waiting), go_(go) {}
+  std::chrono::milliseconds Now() override { return now_; }
+  void Wait(std::chrono::milliseconds time) override {
+    if (!told_) {
+      char c = 'w';
+      told_ = write(waiting_, &c, 1) == 1 && read(go_, &c, 1) == 1;
+    }
+    now_ += time;
+  }
+
+ private:
+  int waiting_, go_;
+  bool told_ = false;
+  std::chrono::milliseconds now_{0};
+};
+
+TEST(Night, TwoNightsWaitingForTheSameReaderResolveOneMonth) {
+  NightGame g;
+  int waiting[2], goFirst[2], goSecond[2];
+  ASSERT_EQ(pipe(waiting) | pipe(goFirst) | pipe(goSecond), 0);
+  SignallingClock first(waiting[1], goFirst[0]), second(waiting[1], goSecond[0]);
+  NightSeams seamsFirst, seamsSecond;
+  seamsFirst.wait = &first;
+  seamsSecond.wait = &second;
+  // --again: the same-day rule alone would stop the second; the lock must.
+  const Args options = {"--seed", "3", "--again"};
+  // The reader is a process of its own: a lock this process held would be the nights' too,
+  // through the descriptor each inherits.
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held) | pipe(release), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const int dir = open(g.Game().c_str(), O_RDONLY | O_DIRECTORY);
+    char c = dir >= 0 && flock(dir, LOCK_SH | LOCK_NB) == 0 ? 'r' : 'x';
+    if (write(held[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char lock = 0;
+  ASSERT_EQ(read(held[0], &lock, 1), 1);
+  ASSERT_EQ(lock, 'r');
+  auto a = std::async(std::launch::async, [&] { return g.NightHere(options, seamsFirst); });
+  auto b = std::async(std::launch::async, [&] { return g.NightHere(options, seamsSecond); });
+  // Both wait for the reader; then the first has the game to itself, and the second takes the
+  // lock only after the first's month is done.
+  for (int told = 0; told < 2; ++told) {
+    pollfd wait = {waiting[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 60000), 1) << "a night did not wait for the reader";
+    char c;
+    ASSERT_EQ(read(waiting[0], &c, 1), 1);
+  }
+  ASSERT_EQ(write(release[1], "g", 1), 1);
+  ASSERT_EQ(waitpid(reader, nullptr, 0), reader);
+  ASSERT_EQ(write(goFirst[1], "g", 1), 1);
+  const test::ProgramResult one = a.get();
+  ASSERT_EQ(write(goSecond[1], "g", 1), 1);
+  const test::ProgramResult two = b.get();
+  for (int fd : {waiting[0], waiting[1], goFirst[0], goFirst[1], goSecond[0], goSecond[1], held[0],
+                 held[1], release[0], release[1]})
+    close(fd);
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(two.status, 1) << two.err;
+  EXPECT_NE(StopReason(two.err).find("is in use by another run"), std::string::npos) << two.err;
+  EXPECT_EQ(g.Date().monthsRun, 1);
 }
 
 TEST(Night, BadOptionsAreStatusTwo) {
