@@ -9,10 +9,10 @@
 #include "conv/command_line.h"
 #include "conv/door_sys.h"
 #include "conv/usage_screen.h"
-#include "conv/whole_file.h"
 #include "platform/exit_status.h"
 #include "platform/failure.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 #include "text/failure_line.h"
 
 namespace vd {

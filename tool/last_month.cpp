@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tool/replace_file.h"
+#include "platform/whole_file.h"
 
 namespace vd {
 

@@ -21,6 +21,7 @@
 #include "platform/failure.h"
 #include "platform/night_log.h"
 #include "platform/random.h"
+#include "platform/whole_file.h"
 #include "platform/working_directory.h"
 #include "standings/standings_table.h"
 #include "text/failure_line.h"
@@ -31,7 +32,6 @@
 #include "tool/last_month.h"
 #include "tool/locked_game.h"
 #include "tool/month_tally.h"
-#include "tool/replace_file.h"
 #include "tool/standings.h"
 
 namespace vd {
