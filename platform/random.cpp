@@ -83,6 +83,38 @@ inline __attribute__((always_inline)) uint32_t SumLanes(uint32_t* const state[4]
   return total;
 }
 
+// Makes the lanes' next draws a group of 8 at a time, up to `count` (a multiple of 8), none
+// stored, and stops before the first group that holds a draw of 0, leaving the lanes there:
+// gives back how many it made.
+inline __attribute__((always_inline)) int SkipLanesToZero(uint32_t* const state[4], int count) {
+  Lanes s0, s1, s2, s3;
+  std::memcpy(&s0, state[0], sizeof s0);
+  std::memcpy(&s1, state[1], sizeof s1);
+  std::memcpy(&s2, state[2], sizeof s2);
+  std::memcpy(&s3, state[3], sizeof s3);
+  int at = 0;
+  for (; at < count; at += 8) {
+    const Lanes sum = s0 + s3;
+    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
+    const Lanes zero = (result >> (32 - SeededRandom::kBits)) == 0;
+    uint32_t any = 0;
+    for (int lane = 0; lane < 8; ++lane) any |= static_cast<uint32_t>(zero[lane]);
+    if (any != 0) break;
+    const Lanes t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = (s3 << 11) | (s3 >> 21);
+  }
+  std::memcpy(state[0], &s0, sizeof s0);
+  std::memcpy(state[1], &s1, sizeof s1);
+  std::memcpy(state[2], &s2, sizeof s2);
+  std::memcpy(state[3], &s3, sizeof s3);
+  return at;
+}
+
 // On x86-64 the same steps are also built for AVX2, which makes the eight lanes' steps in one
 // register instead of two, and taken where the processor has it: the same integer operations,
 // so the same numbers. Chosen by a test at the first block rather than by an ifunc, which
@@ -97,6 +129,10 @@ __attribute__((target("avx2"))) void GenerateWithAvx2(uint32_t* const state[4], 
 __attribute__((target("avx2"))) uint32_t SumWithAvx2(uint32_t* const state[4], uint32_t m,
                                                      int count) {
   return SumLanes(state, m, count);
+}
+
+__attribute__((target("avx2"))) int SkipToZeroWithAvx2(uint32_t* const state[4], int count) {
+  return SkipLanesToZero(state, count);
 }
 
 bool HasAvx2() {
@@ -170,7 +206,21 @@ void SeededRandom::Generate(int first, int count) {
 
 int32_t SeededRandom::TakeUntilZero(int32_t n) {
   int32_t taken = 0;
+  bool direct = false;
   while (taken < n) {
+    // Past the block, whole groups of the lanes' draws are made and tested without being
+    // stored; the group with a 0, or the last few, come through a new block.
+    if (next_ == end_ && !direct && n - taken >= kLanes) {
+      uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+      const int groups = (n - taken) / kLanes * kLanes;
+#ifdef VD_RANDOM_AVX2
+      taken += HasAvx2() ? SkipToZeroWithAvx2(state, groups) : SkipLanesToZero(state, groups);
+#else
+      taken += SkipLanesToZero(state, groups);
+#endif
+      direct = true;
+      continue;
+    }
     if (next_ == end_) Refill();
     const int stop = n - taken < end_ - next_ ? next_ + (n - taken) : end_;
     int at = next_;

@@ -107,6 +107,22 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
   return left;
 }
 
+// The attacker, all its counts 0 or more, falls in the defender's next volley whatever the
+// draws: the least fire the defender gathers (each ship its strength and 1) and the pool it
+// holds leave at least 1 after every hit but the last, each hit costing at most the largest hull
+// among the attacker's classes, so the volley goes on to its last ship.
+inline bool SurelyFalls(const WholeSide& attacker, const WholeSide& defender, int32_t pool,
+                        const BattleTables& tables) {
+  int32_t most = 0;
+  for (int c = 1; c <= 6; ++c) {
+    if (attacker[c] < 0) return false;
+    if (attacker[c] > 0 && tables.hull[c] > most) most = tables.hull[c];
+  }
+  int64_t least = pool;
+  for (int c = 1; c <= 6; ++c) least += int64_t{defender[c]} * (tables.defence[c] + 1);
+  return least - int64_t{Total(attacker) - 1} * most >= 1;
+}
+
 // The hits of a volley at a side with a count below zero (a record written elsewhere) once its
 // total T is below 2, hit by hit as the game's own volley: each takes FirstClassHolding (a class
 // with a ship left when none holds R), and a count below zero that is hit becomes 0. With T = 1,
@@ -278,8 +294,17 @@ Victor FightRounds(WholeSide& attacker, WholeSide& defender, const BattleTables&
       return attackerLost ? Victor::kDefender : Victor::kAttacker;
     }
     attackerDamage += rounds::Gather(attacker, tables.attack, draws);
-    defenderDamage += rounds::Gather(defender, tables.defence, draws);
-    rounds::Volley(attacker, defenderDamage, tables.hull, draws);
+    if (rounds::SurelyFalls(attacker, defender, defenderDamage, tables)) {
+      // Whatever the draws, the defender's fire takes every attacking ship, one draw a hit, and
+      // leaves its pool at 0: neither its gathering's draws nor its hits' can change a count.
+      rounds::SkipGather(defender, draws);
+      draws.Skip(rounds::Total(attacker));
+      attacker = {};
+      defenderDamage = 0;
+    } else {
+      defenderDamage += rounds::Gather(defender, tables.defence, draws);
+      rounds::Volley(attacker, defenderDamage, tables.hull, draws);
+    }
     rounds::Volley(defender, attackerDamage, tables.hull, draws);
   }
 }

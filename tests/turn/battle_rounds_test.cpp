@@ -190,11 +190,20 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleAtTheEdges) {
       {{0, 0, 0, 0, 0, 0, 32767}, {0, 32767}},  // the largest counts of one class
       {full, {0, 1, 1, 1, 1, 1, 1}},            // the largest fire of a side
       {{0, 1, 1, 1, 1, 1, 1}, full},            // the largest fire of a side, defending
+      {{0, 2}, {0, 2}},           // the defender's least fire takes both frigates, just
+      {{0, 0, 2}, {0, 0, 1, 1}},  // its least fire leaves one destroyer, its most takes both
+      {{0, 0, 1, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 6}},  // one class's hull sets the least needed
   };
   uint32_t seed = 9;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     ExpectSameEnding(c.attacker, c.defender, nullptr, seed++);
+  }
+  // Around the least fire that surely takes every attacking ship, on many streams.
+  for (uint32_t stream = 0; stream < 64; ++stream) {
+    SCOPED_TRACE(testing::Message() << "stream " << stream);
+    ExpectSameEnding({0, 0, 2}, {0, 0, 1, 1}, nullptr, 1000 + stream);
+    ExpectSameEnding({0, 0, 3}, {0, 0, 2, 1}, nullptr, 2000 + stream);
   }
 }
 
