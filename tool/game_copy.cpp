@@ -43,7 +43,7 @@ struct Placed {
   bool directoryExists = false;
 };
 
-Placed Place(Fs& disk, const std::string& gameDir, const std::string& name) {
+Placed PlaceOnDisk(Fs& disk, const std::string& gameDir, const std::string& name) {
   Placed placed;
   if (IsAbsolute(name)) {
     const ResolvedPath resolved = ResolvePath(disk, name);
@@ -64,7 +64,7 @@ Placed Place(Fs& disk, const std::string& gameDir, const std::string& name) {
 // directories, and what stands at its place when that is a directory.
 void MirrorPlace(Fs& disk, MemoryFs& copy, const std::string& gameDir, const std::string& name) {
   if (name.empty()) return;
-  const Placed placed = Place(disk, gameDir, name);
+  const Placed placed = PlaceOnDisk(disk, gameDir, name);
   if (!placed.directoryExists) return;
   AddDirectoriesAbove(copy, placed.copyPath);
   const EntryKind kind = disk.Kind(placed.diskPath);
@@ -167,15 +167,15 @@ void MirrorPermissions(Fs& disk, MemoryFs& copy, const std::string& dir) {
   }
 }
 
-// CopyGame with the directory's lock, its caller's or a reader's of its own taken here.
-GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std::string>& config,
-                       bool locked) {
+}  // namespace
+
+GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
   if (disk.Kind(dir) != EntryKind::kDirectory) throw std::runtime_error("no game directory " + dir);
   GameCopy copy;
   copy.dir = dir;
   std::set<std::string> journaled;
   {
-    const auto lock = locked ? nullptr : LockForReading(disk, dir);
+    const auto lock = LockForReading(disk, dir);
     const std::vector<std::string> entries = disk.List(dir);
     // A wrong path must not pass for an empty galaxy (and replace a published page with one).
     if (!HoldsGame(entries)) throw std::runtime_error("no game in " + dir + ": " + kNoGameText);
@@ -220,7 +220,7 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
             if (name.empty()) continue;
             MirrorPlace(disk, copy.fs, dir, name);
             // One vdnight will not write through stops the month when it comes to it.
-            const Placed placed = Place(disk, dir, name);
+            const Placed placed = PlaceOnDisk(disk, dir, name);
             if (placed.directoryExists) disk.CheckWritePath(placed.diskPath);
           }
         } catch (const Failure& failure) {
@@ -272,17 +272,6 @@ GameCopy CopyGameUnder(Fs& disk, const std::string& dir, const std::optional<std
     }
   }
   return copy;
-}
-
-}  // namespace
-
-GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config) {
-  return CopyGameUnder(disk, dir, config, false);
-}
-
-GameCopy CopyGameLocked(Fs& disk, const std::string& dir,
-                        const std::optional<std::string>& config) {
-  return CopyGameUnder(disk, dir, config, true);
 }
 
 std::optional<Failure> StartUpFailure(GameCopy& copy, bool journalToo) {

@@ -50,8 +50,6 @@ struct GameCopy {
 // when a run of the month is at work on the game. Throws std::runtime_error when `dir` is no
 // directory or holds no game (see HoldsGame).
 GameCopy CopyGame(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
-// The same, read under the run's lock (LockForRun) its caller holds on `dir`.
-GameCopy CopyGameLocked(Fs& disk, const std::string& dir, const std::optional<std::string>& config);
 
 // The failure vdnight would stop with at start-up, before it opens a record file, when the
 // copy holds a configuration: one it cannot read, a bulletin it cannot resolve, a count or a
