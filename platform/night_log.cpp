@@ -32,6 +32,12 @@ std::FILE* OpenNightLog(const std::string& path) {
       close(where.dirFd);
       Refuse(path, "it is a directory");
     }
+    // A device or a FIFO (--log /dev/null) is no log to keep: moved aside, the system's own
+    // /dev/null would become a plain file of this night's.
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      close(where.dirFd);
+      Refuse(path, "it is not a regular file (--log - writes the console to standard output)");
+    }
     // The name moves, not what it names: a planted link is kept aside, never followed.
     if (renameat(where.dirFd, where.name.c_str(), where.dirFd, (where.name + ".1").c_str()) != 0) {
       const int error = errno;
