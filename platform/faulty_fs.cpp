@@ -210,4 +210,9 @@ bool FaultyFs::IsLink(const std::string& path) {
   return Target().IsLink(path);
 }
 
+bool FaultyFs::IsSpecialFile(const std::string& path) {
+  CheckStopped();
+  return Target().IsSpecialFile(path);
+}
+
 }  // namespace vd

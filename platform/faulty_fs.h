@@ -68,6 +68,7 @@ class FaultyFs : public FsWrapper {
   std::string Identity(const std::string& path) override;
   void CheckWritePath(const std::string& path) override;
   bool IsLink(const std::string& path) override;
+  bool IsSpecialFile(const std::string& path) override;
 
  private:
   // What a file is on the disk as far as syncs made it durable.

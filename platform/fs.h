@@ -118,6 +118,9 @@ class Fs {
   virtual void CheckWritePath(const std::string& /*path*/) {}
   // Whether the name itself is a symbolic link, dangling or not.
   virtual bool IsLink(const std::string& /*path*/) { return false; }
+  // Whether the name itself (a link not followed) is a special file: a device, a FIFO or a
+  // socket, which nothing may be renamed over (the system's /dev/null given as a page).
+  virtual bool IsSpecialFile(const std::string& /*path*/) { return false; }
   // Run as root on `dir` (or, before it exists, on the nearest directory above it) that another
   // user owns, the program becomes that user for good: its uid, its primary group, no
   // supplementary groups. Anything else leaves the program as it is. A file system without

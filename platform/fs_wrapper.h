@@ -68,6 +68,7 @@ class FsWrapper : public Fs {
   std::string Identity(const std::string& path) override { return target_.Identity(path); }
   void CheckWritePath(const std::string& path) override { target_.CheckWritePath(path); }
   bool IsLink(const std::string& path) override { return target_.IsLink(path); }
+  bool IsSpecialFile(const std::string& path) override { return target_.IsSpecialFile(path); }
   void RunAsOwnerOf(const std::string& dir) override { target_.RunAsOwnerOf(dir); }
   bool MayChange(const std::string& path) override { return target_.MayChange(path); }
   std::optional<uint64_t> FreeSpace(const std::string& dir) override {

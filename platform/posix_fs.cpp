@@ -330,6 +330,12 @@ class PosixFs : public Fs {
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
   }
 
+  bool IsSpecialFile(const std::string& path) override {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
+           !S_ISLNK(info.st_mode);
+  }
+
   void RunAsOwnerOf(const std::string& dir) override { BecomeOwnerOf(dir); }
 
   bool MayChange(const std::string& path) override {

@@ -59,7 +59,9 @@ std::string WholeFile::Commit(const std::string& bytes) {
 }
 
 void ReplaceFile(Fs& fs, const std::string& path, const std::string& bytes) {
-  if (fs.Kind(path) == EntryKind::kDirectory) Fail(FailureText::kPathFileAccessError, path);
+  if (fs.Kind(path) == EntryKind::kDirectory || fs.IsSpecialFile(path)) {
+    Fail(FailureText::kPathFileAccessError, path);
+  }
   WholeFile(fs, path).Place(bytes);
   fs.Sync(DirectoryOf(path));
 }
@@ -69,6 +71,7 @@ std::string WhyNotReplaceable(Fs& fs, const std::string& path) {
     if (fs.Kind(DirectoryOf(path)) != EntryKind::kDirectory)
       return "Path not found (" + DirectoryOf(path) + ")";
     if (fs.Kind(path) == EntryKind::kDirectory) return "it is a directory";
+    if (fs.IsSpecialFile(path)) return "it is not a regular file";
     fs.Remove(NewFileBeside(fs, path, ""));
   } catch (const Failure& failure) {
     return failure.Text();

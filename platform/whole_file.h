@@ -39,14 +39,14 @@ class WholeFile {
 };
 
 // A WholeFile placed, then its directory synced, for a caller with no place for a warning: a
-// directory at `path` is refused before anything is made, and a failed directory sync throws
-// although the new bytes are in place. On any other failure `path` is as it was and nothing is
-// left beside it.
+// directory or a special file (Fs::IsSpecialFile) at `path` is refused before anything is made, and
+// a failed directory sync throws although the new bytes are in place. On any other failure `path`
+// is as it was and nothing is left beside it.
 void ReplaceFile(Fs& fs, const std::string& path, const std::string& bytes);
 
 // Whether ReplaceFile could replace `path` now, found by making a file beside it and taking it
 // away: empty when it could, else why not ("Permission denied", "Path not found (DIR)", "it is
-// a directory", ...).
+// a directory", "it is not a regular file", ...).
 std::string WhyNotReplaceable(Fs& fs, const std::string& path);
 
 }  // namespace vd

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +100,26 @@ class CallLog : public MemoryFs {
   std::string Identity(const std::string& p) override {
     return Note("Identity", [&] { return MemoryFs::Identity(p); });
   }
+  // The checks a wrapper must not answer itself: the night's locked file system is one, and
+  // a check it swallowed would let a planted link or a device through unseen.
+  void CheckWritePath(const std::string& p) override {
+    Note("CheckWritePath", [&] { MemoryFs::CheckWritePath(p); });
+  }
+  bool IsLink(const std::string& p) override {
+    return Note("IsLink", [&] { return MemoryFs::IsLink(p); });
+  }
+  bool IsSpecialFile(const std::string& p) override {
+    return Note("IsSpecialFile", [&] { return MemoryFs::IsSpecialFile(p); });
+  }
+  void RunAsOwnerOf(const std::string& d) override {
+    Note("RunAsOwnerOf", [&] { MemoryFs::RunAsOwnerOf(d); });
+  }
+  bool MayChange(const std::string& p) override {
+    return Note("MayChange", [&] { return MemoryFs::MayChange(p); });
+  }
+  std::optional<uint64_t> FreeSpace(const std::string& d) override {
+    return Note("FreeSpace", [&] { return MemoryFs::FreeSpace(d); });
+  }
 };
 
 // Each call reaches the target first as that call, never as the whole-file reads and writes
@@ -138,6 +160,12 @@ TEST(FsWrapper, PassesEveryCallOnAsItself) {
        }},
       {"RemoveDirectory", [&] { fs.RemoveDirectory("d"); }},
       {"Identity", [&] { fs.Identity("d"); }},
+      {"CheckWritePath", [&] { fs.CheckWritePath("f"); }},
+      {"IsLink", [&] { fs.IsLink("f"); }},
+      {"IsSpecialFile", [&] { fs.IsSpecialFile("f"); }},
+      {"RunAsOwnerOf", [&] { fs.RunAsOwnerOf("."); }},
+      {"MayChange", [&] { fs.MayChange("f"); }},
+      {"FreeSpace", [&] { fs.FreeSpace("."); }},
   };
   for (const auto& [name, call] : calls) {
     target.calls.clear();

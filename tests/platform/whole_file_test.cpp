@@ -2,12 +2,18 @@
 #include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/faulty_fs.h"
 #include "platform/memory_fs.h"
+#include "support/test_support.h"
 
 namespace vd {
 namespace {
@@ -83,6 +89,33 @@ TEST(WhyNotReplaceable, SaysWhyOrNothingAndLeavesNoFileBehind) {
   FaultyFs full(disk, 1, FaultyFs::Mode::kFail, FailureText::kDiskFull);
   EXPECT_EQ(WhyNotReplaceable(full, "www/page.html"), "Disk full");
   EXPECT_EQ(disk.Files(), (Files{{"www/page.html", "old"}}));
+}
+
+// A page given as the system's /dev/null, or any device or FIFO, is never renamed over: the
+// check says so before the night's month, and a replacement is refused with nothing made.
+TEST(ReplaceFile, ADeviceOrAFifoAtTheNameIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::function<int(const char*)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const char* p) { return mkfifo(p, 0644); }},
+      {"a device like /dev/null",
+       [](const char* p) { return mknod(p, S_IFCHR | 0666, makedev(1, 3)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string page = dir / "page.html";
+    if (c.make(page.c_str()) != 0) continue;  // not allowed here (a device needs root)
+    const std::unique_ptr<Fs> disk = MakePosixFs();
+    EXPECT_EQ(WhyNotReplaceable(*disk, page), "it is not a regular file");
+    EXPECT_THROW(ReplaceFile(*disk, page, "new"), Failure);
+    struct stat st {};
+    ASSERT_EQ(lstat(page.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+    EXPECT_EQ(disk->List(dir.Path()), (std::vector<std::string>{"page.html"}));
+  }
 }
 
 }  // namespace
