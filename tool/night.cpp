@@ -230,6 +230,17 @@ int Night::Checks(GameCopy& copy, uint32_t seed) {
 }
 
 int Night::Month(GameCopy& copy, uint32_t seed) {
+  // The time the month began is written before it begins: a night stopped after the month,
+  // before it could say so, still counts the month (the game has run one more). It comes
+  // before the log, so a stop on the record keeps last night's log where it was.
+  const std::time_t began = Now();
+  LastMonth last = ReadLastMonth(*fs_, recordPath_);
+  last.started = began;
+  last.monthsRunBefore = before_.date.monthsRun;
+  if (const std::string why = Reason([&] { WriteLastMonth(*fs_, recordPath_, last); });
+      !why.empty()) {
+    return Stop("the night's record " + recordPath_ + " cannot be written: " + why);
+  }
   std::FILE* log = nullptr;
   if (logPath_ != "-") {
     if (const std::string why = Reason([&] { log = OpenNightLog(logPath_); }); !why.empty())
@@ -241,24 +252,15 @@ int Night::Month(GameCopy& copy, uint32_t seed) {
   } else {
     console.emplace(StreamConsole::ForStandardOutput());
   }
+  // Why the log is short: the console's first failed write, else the stream's closing.
   const auto closeLog = [&] {
+    console->Flush();
+    int error = console->WriteError();
     console.reset();
     if (log == nullptr) return std::string();
-    const bool written = std::ferror(log) == 0;
-    const int error = errno;
-    return std::fclose(log) == 0 && written ? std::string() : std::strerror(error);
+    if (std::fclose(log) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error == 0 ? std::string() : std::string(std::strerror(error));
   };
-  // The time the month began is written before it begins: a night stopped after the month,
-  // before it could say so, still counts the month (the game has run one more).
-  const std::time_t began = Now();
-  LastMonth last = ReadLastMonth(*fs_, recordPath_);
-  last.started = began;
-  last.monthsRunBefore = before_.date.monthsRun;
-  if (const std::string why = Reason([&] { WriteLastMonth(*fs_, recordPath_, last); });
-      !why.empty()) {
-    closeLog();
-    return Stop("the night's record " + recordPath_ + " cannot be written: " + why);
-  }
   const auto start = std::chrono::steady_clock::now();
   TallyingConsole tally(*console);
   RunRandom random(seed);

@@ -270,6 +270,65 @@ TEST(Night, AStopBeforeTheMonthChangesNothing) {
   }
 }
 
+// The stops vdtool check cannot see, met as the month begins (its log, the night's own
+// record): status 1 after the check's line, the game and last night's log as they were, what
+// was in the way left as it is.
+TEST(Night, AStopAsTheMonthBeginsChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(NightGame&)> spoil;
+    Args options;
+    std::function<std::string(const NightGame&)> reason;
+  };
+  const std::string notAFile =
+      " cannot be written: it is not a regular file (--log - writes the console to standard "
+      "output)";
+  const Case cases[] = {
+      {"the night's record is a directory",
+       [](NightGame& g) {
+         test::WriteFile(g.Game() + "/night.log", "last night's console");
+         fs::create_directories(g.Game() + "/night.last");
+       },
+       {},
+       [](const NightGame& g) {
+         return "the night's record " + g.Game() +
+                "/night.last cannot be written: Path/File "
+                "access error (" +
+                g.Game() + "/night.last)";
+       }},
+      {"a FIFO as the log",
+       [](NightGame& g) { mkfifo(g.Path("log").c_str(), 0666); },
+       {"--log", "log"},
+       [&](const NightGame& g) { return "the log " + g.Path("log") + notAFile; }},
+      {"a directory as the log",
+       [](NightGame& g) { fs::create_directories(g.Path("log")); },
+       {"--log", "log"},
+       [](const NightGame& g) {
+         return "the log " + g.Path("log") + " cannot be written: it is a directory";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightGame g;
+    c.spoil(g);
+    const auto before = test::Snapshot(g.Tmp().Path());
+    Args options = c.options;
+    options.insert(options.end(), {"--seed", "3"});
+    const test::ProgramResult night = g.Night(options);
+    EXPECT_EQ(night.status, 1) << night.err;
+    EXPECT_EQ(night.err,
+              "vdtool night: checked game: vdnight would complete the run (0 warnings)\n"
+              "vdtool night: stop: " +
+                  c.reason(g) + "; the month was not run and the game is unchanged\n");
+    // The night's record may say a month was begun (it counts only once the game has run it).
+    auto after = test::Snapshot(g.Tmp().Path());
+    after.erase("game/night.last");
+    EXPECT_TRUE(after == before) << "a file changed";
+    EXPECT_EQ(g.Date().monthsRun, 0);
+    EXPECT_FALSE(test::FileExists(g.Path("log.1")));
+  }
+}
+
 TEST(Night, AnotherRunOnTheGameStopsItAtOnce) {
   NightGame g;
   const int held = open(g.Game().c_str(), O_RDONLY | O_DIRECTORY);
@@ -402,6 +461,32 @@ TEST(Night, AFailedRecordingLeavesTheMonthStandingAndAfterCompletesIt) {
   // The night itself is not run twice the same day.
   EXPECT_EQ(g.Night(kEverything).status, 1);
   EXPECT_EQ(g.Date().monthsRun, 1);
+}
+
+// --after meets the checks of the steps it does: a stop there leaves the month standing
+// (status 3, not 1: the month is played) with the line to run once the cause is mended.
+TEST(Night, AfterStopsWhereItsStepsCannotBeDoneAndTheMonthStands) {
+  NightGame g;
+  ASSERT_EQ(g.Night(kEverything).status, 0);
+  fs::remove(g.Path("www/vorandia.html"));
+  fs::create_directories(g.Path("www/vorandia.html"));
+  const Args after = {"night", "game", "--after", "--history", "--publish", "www/vorandia.html"};
+  const test::ProgramResult stopped = g.Tool(after);
+  EXPECT_EQ(stopped.status, 3) << stopped.err;
+  EXPECT_EQ(stopped.err,
+            "vdtool night: the steps after the month cannot be done: the page www/vorandia.html "
+            "cannot be replaced: it is a directory. The month (January 3001) stands: do not run "
+            "the night again; fix the cause, then run: vdtool night game --after --history "
+            "--publish www/vorandia.html\n");
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_EQ(g.RecordedMonths(), 1u);
+
+  fs::remove(g.Path("www/vorandia.html"));
+  const test::ProgramResult done = g.Tool(after);
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(g.Date().monthsRun, 1);
+  EXPECT_EQ(g.RecordedMonths(), 1u);
+  EXPECT_TRUE(test::FileExists(g.Path("www/vorandia.html")));
 }
 
 // Killed between the month and the history (a crash, a power cut), the night leaves the month
