@@ -37,19 +37,13 @@ long LineCount(const std::string& text) {
 }
 
 // A temporary directory with a game in `game`, made and owned by the board's user (nobody when
-// the tests run as root), with copies of the programs that user may run wherever the checkout
-// lies.
+// the tests run as root), who runs the programs (RunProgram starts copies that user may run,
+// wherever the checkout lies).
 class NightGame {
  public:
   explicit NightGame(const Args& made = {"--seed", "5"}) {
     user_ = test::UnprivilegedUser();
     chmod(tmp_.Path().c_str(), 0755);
-    fs::create_directories(tmp_ / "bin");
-    for (const char* program : {VDTOOL_PATH, VDNIGHT_PATH}) {
-      const fs::path to = fs::path(tmp_ / "bin") / fs::path(program).filename();
-      fs::copy_file(program, to);
-      chmod(to.c_str(), 0755);
-    }
     fs::create_directories(tmp_ / "www");
     Own(tmp_.Path());
     Own(tmp_ / "www");
@@ -70,13 +64,13 @@ class NightGame {
     test::ProgramLimits limits;
     limits.user = user_;
     limits.seconds = 120;
-    return test::RunProgram(tmp_ / "bin/vdtool", args, tmp_.Path(), limits);
+    return test::RunProgram(VDTOOL_PATH, args, tmp_.Path(), limits);
   }
   test::ProgramResult Vdnight(const Args& args) const {
     test::ProgramLimits limits;
     limits.user = user_;
     limits.seconds = 120;
-    return test::RunProgram(tmp_ / "bin/vdnight", args, Game(), limits);
+    return test::RunProgram(VDNIGHT_PATH, args, Game(), limits);
   }
   test::ProgramResult Night(const Args& options) const {
     Args args = {"night", "game"};
@@ -571,8 +565,7 @@ TEST(Night, TheLogHoldsVdnightsConsoleAndKeepsTheNightBefore) {
   const auto vdnight = [](const NightGame& g, const std::string& seed) {
     test::ProgramLimits limits;
     limits.user = g.User();
-    return test::RunProgram(g.Path("bin/vdnight"), {"--seed", seed, "vorandia.cfg"}, g.Game(),
-                            limits);
+    return test::RunProgram(VDNIGHT_PATH, {"--seed", seed, "vorandia.cfg"}, g.Game(), limits);
   };
   std::string first;
   for (const std::string seed : {"11", "12"}) {
