@@ -240,12 +240,16 @@ int64_t HistoryDb::PragmaValue(const char* pragma) {
 
 // Reads only: a database refused here is left byte for byte as it was.
 void HistoryDb::CheckOwnership(bool mayCreate) {
-  const int64_t application = PragmaValue("application_id");
-  const int64_t version = PragmaValue("user_version");
+  // One statement, so one snapshot: a schema another recorder makes meanwhile is seen whole or
+  // not at all, never its tables without the marks that say whose they are.
+  Statement marks(*this,
+                  "SELECT (SELECT application_id FROM pragma_application_id), (SELECT "
+                  "user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)");
+  marks.Step();
+  const int64_t application = marks.Int(0);
+  const int64_t version = marks.Int(1);
   if (application == 0 && version == 0) {
-    Statement tables(*this, "SELECT count(*) FROM sqlite_master");
-    tables.Step();
-    if (tables.Int(0) != 0) {
+    if (marks.Int(2) != 0) {
       Refuse(
           "is not a Vorandia history database (another program's tables); give another "
           "file with --db");
