@@ -79,8 +79,7 @@ class StreamConsole : public Console {
 
 // Keeps every call, for tests: the text as written (line ends "\n") and a log of the calls, in
 // which control calls appear as {clear}, {colour 12}, {cursor 10,15}, {beep}, {pause 1000 ms}.
-// Without `keepLog`
-// only the text is kept (the rehearsal's month, a million lines).
+// Without `keepLog` only the text is kept (the rehearsal's month, a million lines).
 class RecordingConsole : public Console {
  public:
   explicit RecordingConsole(bool keepLog = true) : keepLog_(keepLog) {}
