@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/failure.h"
@@ -96,6 +97,17 @@ TEST(StreamConsole, ResetColourOnceOnATerminalOnly) {
   EXPECT_EQ(Through(true, reset),
             "\x1b[0m\x1b[2J\x1b[H\x1b[1;31m    Battle!\x1b[22;31m won\n\x1b[10;15H\ax\n\x1b[0m");
   EXPECT_EQ(Through(false, reset), "    Battle! won\nx\n");
+}
+
+// The recording console keeps the text and, in order, every control call; a pause is noted,
+// not waited.
+TEST(RecordingConsole, LogsEachControlCallAndNotesThePause) {
+  RecordingConsole console;
+  Sample(console);
+  console.Pause(std::chrono::seconds(1));
+  EXPECT_EQ(console.Log(),
+            "{clear}{colour 12}    Battle!{colour 4} won\n{cursor 10,15}{beep}x\n{pause 1000 ms}");
+  EXPECT_EQ(console.Text(), "    Battle! won\nx\n");
 }
 
 TEST(Console, TabToAndColumns) {

@@ -341,6 +341,7 @@ ProgramResult OnTerminal(bool keyboard, const std::function<void()>& child,
     if (!keyboard) {
       const int none = open("/dev/null", O_RDONLY);
       dup2(none, 0);
+      close(none);
     }
     close(master);
     alarm(60);
