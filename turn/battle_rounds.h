@@ -107,20 +107,25 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
   return left;
 }
 
-// The attacker, all its counts 0 or more, falls in the defender's next volley whatever the
-// draws: the least fire the defender gathers (each ship its strength and 1) and the pool it
-// holds leave at least 1 after every hit but the last, each hit costing at most the largest hull
-// among the attacker's classes, so the volley goes on to its last ship.
+// A volley from this pool takes every ship of the side, all its counts 0 or more, whatever the
+// draws: the pool leaves at least 1 after every hit but the last, each hit costing at most the
+// largest hull among the side's classes, so the volley goes on to its last ship.
+inline bool TakesEveryShip(const WholeSide& target, int64_t pool, const WholeSide& hull) {
+  int32_t heaviest = 0;
+  for (int c = 1; c <= 6; ++c) {
+    if (target[c] < 0) return false;
+    if (target[c] > 0 && hull[c] > heaviest) heaviest = hull[c];
+  }
+  return pool - int64_t{Total(target) - 1} * heaviest >= 1;
+}
+
+// The attacker falls in the defender's next volley whatever the draws: even the least fire the
+// defender gathers (each ship its strength and 1), with the pool it holds, takes every ship.
 inline bool SurelyFalls(const WholeSide& attacker, const WholeSide& defender, int32_t pool,
                         const BattleTables& tables) {
-  int32_t most = 0;
-  for (int c = 1; c <= 6; ++c) {
-    if (attacker[c] < 0) return false;
-    if (attacker[c] > 0 && tables.hull[c] > most) most = tables.hull[c];
-  }
   int64_t least = pool;
   for (int c = 1; c <= 6; ++c) least += int64_t{defender[c]} * (tables.defence[c] + 1);
-  return least - int64_t{Total(attacker) - 1} * most >= 1;
+  return TakesEveryShip(attacker, least, tables.hull);
 }
 
 // The hits of a volley at a side with a count below zero (a record written elsewhere) once its
@@ -212,6 +217,13 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
   }
   damaged = damaged || target[6] < 0;
   total += target[6];
+  if (!damaged && TakesEveryShip(target, pool, hull)) {
+    // Whichever class each hit falls on, all fall, one draw a hit, and the pool ends at 0.
+    draws.Skip(total);
+    target = {};
+    pool = 0;
+    return;
+  }
   const std::array<uint32_t, 5> upToBefore = upTo;
   const int32_t totalBefore = total;
   const bool hitWithDraws = total >= 2;
