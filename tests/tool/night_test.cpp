@@ -7,7 +7,6 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,7 +41,8 @@ long LineCount(const std::string& text) {
 class NightGame {
  public:
   explicit NightGame(const Args& made = {"--seed", "5"}) {
-    user_ = test::UnprivilegedUser();
+    user_ = test::UnprivilegedAccount().uid;
+    group_ = test::UnprivilegedAccount().gid;
     chmod(tmp_.Path().c_str(), 0755);
     fs::create_directories(tmp_ / "www");
     Own(tmp_.Path());
@@ -99,12 +99,11 @@ class NightGame {
       const std::string errPath = errPathOf(getpid());
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(err, 2);
-      if (user_ >= 0) {
-        const passwd* entry = getpwuid(static_cast<uid_t>(user_));
-        if (entry == nullptr || setgroups(0, nullptr) != 0 || setgid(entry->pw_gid) != 0 ||
-            setuid(entry->pw_uid) != 0) {
-          _exit(125);
-        }
+      // The board's user is the test's own when the tests do not run as root.
+      if (user_ >= 0 && static_cast<uid_t>(user_) != geteuid() &&
+          (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(group_)) != 0 ||
+           setuid(static_cast<uid_t>(user_)) != 0)) {
+        _exit(125);
       }
       if (chdir(tmp_.Path().c_str()) != 0) _exit(127);
       Args args = {"night", "game"};
@@ -126,8 +125,7 @@ class NightGame {
 
   void Own(const std::string& path) const {
     if (user_ < 0) return;
-    const passwd* entry = getpwuid(static_cast<uid_t>(user_));
-    if (entry != nullptr && chown(path.c_str(), entry->pw_uid, entry->pw_gid) != 0) {
+    if (chown(path.c_str(), static_cast<uid_t>(user_), static_cast<gid_t>(group_)) != 0) {
       throw std::runtime_error("cannot chown " + path);
     }
   }
@@ -135,6 +133,7 @@ class NightGame {
  private:
   test::TempDir tmp_;
   int64_t user_ = -1;
+  int64_t group_ = -1;
 };
 
 const Args kEverything = {"--history", "--publish", "www/vorandia.html", "--seed", "3"};
