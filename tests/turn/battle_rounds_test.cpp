@@ -384,7 +384,23 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
     }
   }
 
-  // A squadron record with a negative count: the step-by-step battle, with the seeded draws.
+  // A squadron's counts below zero fit the whole-number rounds (they fire nothing), a
+  // garrison's do not; too much fire from the others still does not.
+  const struct {
+    std::array<int16_t, 7> ships;
+    bool fits;
+  } squadrons[] = {
+      {{0, -2, 5, 0, 0, 0, 0}, true},
+      {{0, -32768, -32768, -32768, -32768, -32768, -32768}, true},
+      {{0, 16384, -32768, 0, 0, 0, 0}, true},  // fire 2^23 exactly
+      {{0, 16384, 1, -5, 0, 0, 0}, false},
+  };
+  for (const auto& q : squadrons) {
+    combat::WholeSide fromStored;
+    EXPECT_EQ(combat::SquadronSideFits(q.ships, strength, fromStored), q.fits) << q.ships[1];
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(fromStored[c], q.ships[c]);
+  }
+  // With the seeded draws such a squadron fights on its slot's stream like any other.
   RunRandom seeded(3);
   const Ending ending = Fight({0, -2, 5}, {0, 4, 1}, nullptr, nullptr, &seeded);
   EXPECT_TRUE(ending.owner == 1 || ending.owner == 2);
