@@ -230,5 +230,44 @@ TEST(SeededMonths, DamagedSquadronsGiveTheSameBytesOnOneProcessorAndOnAll) {
   }
 }
 
+// Twelve battles of one damaged squadron each, one at every home system, as the step-by-step
+// battle fights them (the whole-number one must end each the same): counts below zero beside
+// full classes of 32,767, a side of a few ships with -3s, every class -1. The galaxy is
+// `vdtool new --systems 12 --empires 12 --players 12 --fleets busy --seed 20270103` with every
+// squadron slot emptied but each empire's first, which flies at the next empire's home system
+// with these counts:
+//   (-1 0 32767 1 -1 32766) (2499 0 -3 0 0 -3) (32767 -1 1 0 -1 0) (-1 0 0 32766 -1 0)
+//   (3423 0 0 0 1 -2549) (0 -1 32766 0 32767 32766) (1 1 32767 0 1 -1)
+//   (11677 23493 -4846 2167 -20132 16938) (-7179 -5 0 31511 -2102 25442)
+//   (0 32767 32767 1 0 -32768) (-1 -1 -1 -1 -1 -1) (1 0 0 0 0 -1)
+const std::string kDamagedBattles = std::string(VD_FIXTURE_DIR) + "/damaged_battles";
+
+std::map<std::string, std::string> DamagedBattlesMonth() {
+  test::TempDir dir;
+  for (const auto& [name, bytes] : test::Snapshot(kDamagedBattles + "/before"))
+    test::WriteFile(dir / name, bytes);
+  const auto result =
+      test::RunProgram(VDNIGHT_PATH, {"--seed", "7", "vorandia.cfg"}, dir.Path(), {.seconds = 60});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  std::map<std::string, std::string> files = test::Snapshot(dir.Path());
+  files["console.log"] = result.out;
+  return files;
+}
+
+TEST(SeededMonths, EachDamagedSquadronEndsItsBattleAsTheStepByStepBattleDoes) {
+  const int all = UseProcessors(0);
+  {
+    SCOPED_TRACE(std::to_string(all) + " processors");
+    ExpectFixture(DamagedBattlesMonth(), kDamagedBattles + "/after");
+  }
+  if (all > 1) {
+    SCOPED_TRACE("1 processor");
+    UseProcessors(1);
+    ExpectFixture(DamagedBattlesMonth(), kDamagedBattles + "/after");
+    UseProcessors(0);
+  }
+}
+
 }  // namespace
 }  // namespace vd
