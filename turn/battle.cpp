@@ -112,7 +112,7 @@ float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhea
                        const StoredShips& attackerShips, const StoredShips& defenderShips) {
   combat::WholeSide attacker;
   combat::WholeSide defender;
-  if (!combat::SquadronSideFits(attackerShips, tables.attack, attacker) ||
+  if (!combat::WholeSideFits(attackerShips, tables.attack, attacker) ||
       !combat::WholeSideFits(defenderShips, tables.defence, defender)) {
     return kUndecided;
   }

@@ -38,8 +38,9 @@ bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strengt
                    WholeSide& whole);
 // An arriving squadron's counts as its record holds them, those below zero included (a broken
 // disk or door writes them): they fire nothing and, hit, become 0 (rounds::Volley), so only
-// too much fire does not fit. A garrison below zero is still fought step by step from the
-// run's own stream, as seeded months always fought it, so those months keep their bytes.
+// too much fire does not fit. The rounds take such a side draw for draw as the step-by-step
+// battle does; the battle still fights it from the run's own stream, battle after battle, as
+// seeded months always fought it, so it is never one of the battles fought ahead.
 bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
                       WholeSide& whole);
 

@@ -180,7 +180,7 @@ void BattlesAhead::FightShare(Window& window, size_t share) noexcept {
     if (system.owner != a.owner) {
       combat::WholeSide attacker;
       combat::WholeSide defender;
-      if (!combat::SquadronSideFits(a.ships, tables_.attack, attacker) ||
+      if (!combat::WholeSideFits(a.ships, tables_.attack, attacker) ||
           !combat::WholeSideFits(system.ships, tables_.defence, defender)) {
         system.known = false;  // the walk fights it step by step
         continue;

@@ -148,6 +148,10 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
     EXPECT_EQ(stepwise.defender[c], static_cast<float>(wholeDefender[c])) << "class " << c;
   }
 
+  // A squadron with a count below zero is fought step by step on the run's own stream, as the
+  // game always fought it (the draws are the run's, battle after battle), so for it only the
+  // rounds above are held to the step-by-step battle.
+  if (std::any_of(attacker.begin() + 1, attacker.end(), [](int16_t n) { return n < 0; })) return;
   // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
   // own generator, and ends alike.
   RunRandom seeded(seed);
@@ -400,10 +404,23 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
     EXPECT_EQ(combat::SquadronSideFits(q.ships, strength, fromStored), q.fits) << q.ships[1];
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(fromStored[c], q.ships[c]);
   }
-  // With the seeded draws such a squadron fights on its slot's stream like any other.
-  RunRandom seeded(3);
-  const Ending ending = Fight({0, -2, 5}, {0, 4, 1}, nullptr, nullptr, &seeded);
-  EXPECT_TRUE(ending.owner == 1 || ending.owner == 2);
+  // With the seeded draws such a squadron is still fought step by step from the run's own
+  // stream: it ends as the battle without a battle seed, step by step on those draws, does.
+  const std::vector<std::pair<Ships, Ships>> damaged = {
+      {{0, -2, 5}, {0, 4, 1}},
+      {{0, 3000, -2000, 40, 0, -7, 30}, {0, 400, 300}},
+      {{0, -1, 0, 32767, 1, -1, 32766}, {0, 900, 500, 200, 100, 50, 25}},
+  };
+  for (const auto& [attacker, defender] : damaged) {
+    RunRandom seeded(3);
+    const Ending ending = Fight(attacker, defender, nullptr, nullptr, &seeded);
+    SeededRandom runsStream(3);
+    RunRandom unseeded(runsStream);
+    const Ending stepwise = Fight(attacker, defender, nullptr, nullptr, &unseeded);
+    EXPECT_EQ(ending.owner, stepwise.owner);
+    EXPECT_EQ(ending.attacker, stepwise.attacker);
+    EXPECT_EQ(ending.defender, stepwise.defender);
+  }
 }
 
 }  // namespace
