@@ -8,6 +8,8 @@
 #
 #   --size N        empires = systems = players = N (default 32767, the formats' limit)
 #   --runs R        timed runs per case (default 5); the table shows medians
+#   --damaged-runs R  timed runs of each damaged month (default 1: the 50 % month alone takes
+#                   minutes, since such squadrons are fought step by step on one thread)
 #   --programs DIR  vdnight and vdtool from DIR; without it they are built (Release) in
 #                   build-bench/
 #   --work DIR      where the galaxies go (default: a new directory under $TMPDIR or /tmp)
@@ -32,18 +34,22 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-size=32767 runs=5 programs="" work=""
+size=32767 runs=5 damaged_runs=1 programs="" work=""
 while (($#)); do
   case $1 in
     --size) size=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --damaged-runs) damaged_runs=$2; shift 2 ;;
     --programs) programs=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
-    *) echo "usage: $0 [--size N] [--runs R] [--programs DIR] [--work DIR]" >&2; exit 1 ;;
+    *) echo "usage: $0 [--size N] [--runs R] [--damaged-runs R] [--programs DIR] [--work DIR]" >&2
+      exit 1 ;;
   esac
 done
 [[ $size =~ ^[0-9]+$ ]] && ((size >= 4 && size <= 32767)) || { echo "--size: 4..32767" >&2; exit 1; }
 [[ $runs =~ ^[0-9]+$ ]] && ((runs >= 1)) || { echo "--runs: 1 or more" >&2; exit 1; }
+[[ $damaged_runs =~ ^[0-9]+$ ]] && ((damaged_runs >= 1)) ||
+  { echo "--damaged-runs: 1 or more" >&2; exit 1; }
 
 bench_name=vorandia-bench
 # shellcheck source=bench/common.sh
@@ -224,17 +230,19 @@ for l in "${labels[@]}"; do
   q=${l}4
   [ -n "${name[$q]:-}" ] || q=""
   b=${beside_of[$l]:-}
+  n=$runs
+  [[ $l == damaged* ]] && n=$damaged_runs
   if [ -n "$q" ]; then
-    echo "Timing: ${name[$l]}, and at a quarter the size ($runs runs each) ..."
+    echo "Timing: ${name[$l]}, and at a quarter the size ($n runs each) ..."
   elif [ -n "$b" ]; then
-    echo "Timing: ${name[$l]}, and the ${name[$b]} beside it ($runs runs each) ..."
+    echo "Timing: ${name[$l]}, and the ${name[$b]} beside it ($n runs each) ..."
   else
-    echo "Timing: ${name[$l]} ($runs runs) ..."
+    echo "Timing: ${name[$l]} ($n runs) ..."
   fi
   beside=()
-  for ((i = 0; i < runs; i++)); do
+  for ((i = 0; i < n; i++)); do
     one_run "$l"
-    if ((i == runs - 1)); then
+    if ((i == n - 1)); then
       [ "$l" = busy ] && busy_fought=$(fought)
       [ "$l" = busys ] && busys_fought=$(fought)
     fi
