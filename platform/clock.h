@@ -26,6 +26,21 @@ class WaitClock {
 // The host's steady clock; Wait sleeps.
 std::unique_ptr<WaitClock> MakeHostWaitClock();
 
+// The time a thread that repeats its work waits on, and how another thread ends those waits for
+// good: once stopped, every wait, the one under way and any later one, ends at once.
+class StoppableClock {
+ public:
+  virtual ~StoppableClock() = default;
+  // A steady time: it never goes back.
+  virtual std::chrono::milliseconds Now() = 0;
+  // Waits until Now() reaches `time`: true then, false when stopped.
+  virtual bool WaitUntil(std::chrono::milliseconds time) = 0;
+  virtual void Stop() = 0;
+};
+
+// The host's steady clock; WaitUntil sleeps until then or until Stop.
+std::unique_ptr<StoppableClock> MakeHostStoppableClock();
+
 // Time that passes only by waiting, and at once: for a file system no other process shares (a
 // rehearsal's copy in memory) and for tests.
 class InstantClock : public WaitClock {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <system_error>
+#include <utility>
 
 namespace vd {
 
@@ -14,8 +15,9 @@ constexpr std::chrono::milliseconds kRedraw{250};
 
 }  // namespace
 
-TerminalProgressLine::TerminalProgressLine(std::FILE* stream, std::chrono::milliseconds after)
-    : stream_(stream), start_(std::chrono::steady_clock::now()), after_(after) {
+TerminalProgressLine::TerminalProgressLine(std::FILE* stream, std::chrono::milliseconds after,
+                                           std::unique_ptr<StoppableClock> clock)
+    : stream_(stream), clock_(std::move(clock)), start_(clock_->Now()), after_(after) {
   try {
     thread_ = std::thread([this] { Show(); });
   } catch (const std::system_error&) {
@@ -36,7 +38,7 @@ void TerminalProgressLine::Finish() {
     if (finished_) return;
     finished_ = true;
   }
-  wake_.notify_all();
+  clock_->Stop();
   if (thread_.joinable()) thread_.join();
   if (shown_) {
     std::fputs("\r\x1b[K", stream_);
@@ -45,26 +47,29 @@ void TerminalProgressLine::Finish() {
 }
 
 void TerminalProgressLine::Show() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (wake_.wait_until(lock, start_ + after_, [this] { return finished_; })) return;
-  while (!finished_) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
-            .count();
-    // Nothing to say until the command has named its first step.
-    if (!step_.empty()) {
-      std::fprintf(stream_, "\rvdtool: %s (%lld s)\x1b[K", step_.c_str(),
-                   static_cast<long long>(seconds));
-      std::fflush(stream_);
-      shown_ = true;
+  if (!clock_->WaitUntil(start_ + after_)) return;
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (finished_) return;
+      const auto seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(clock_->Now() - start_).count();
+      // Nothing to say until the command has named its first step.
+      if (!step_.empty()) {
+        std::fprintf(stream_, "\rvdtool: %s (%lld s)\x1b[K", step_.c_str(),
+                     static_cast<long long>(seconds));
+        std::fflush(stream_);
+        shown_ = true;
+      }
     }
-    wake_.wait_for(lock, kRedraw, [this] { return finished_; });
+    if (!clock_->WaitUntil(clock_->Now() + kRedraw)) return;
   }
 }
 
 std::unique_ptr<ProgressLine> ProgressOnStandardError() {
   if (isatty(STDERR_FILENO) == 1) {
-    return std::make_unique<TerminalProgressLine>(stderr, std::chrono::milliseconds(1000));
+    return std::make_unique<TerminalProgressLine>(stderr, std::chrono::milliseconds(1000),
+                                                  MakeHostStoppableClock());
   }
   return std::make_unique<ProgressLine>();
 }

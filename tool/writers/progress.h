@@ -2,13 +2,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "platform/clock.h"
 
 namespace vd {
 
@@ -25,10 +26,11 @@ class ProgressLine {
 
 // The progress line on a terminal: once the command has worked for `after` (about a second), one
 // line on `stream` names the step and the seconds so far, rewritten in place a few times a second;
-// Finish (or the end) erases it.
+// Finish (or the end) erases it. Its thread waits on `clock`, which Finish stops.
 class TerminalProgressLine : public ProgressLine {
  public:
-  TerminalProgressLine(std::FILE* stream, std::chrono::milliseconds after);
+  TerminalProgressLine(std::FILE* stream, std::chrono::milliseconds after,
+                       std::unique_ptr<StoppableClock> clock);
   ~TerminalProgressLine() override;
 
   void Step(std::string_view what) override;
@@ -38,10 +40,10 @@ class TerminalProgressLine : public ProgressLine {
   void Show();
 
   std::FILE* stream_;
-  const std::chrono::steady_clock::time_point start_;
+  const std::unique_ptr<StoppableClock> clock_;
+  const std::chrono::milliseconds start_;
   const std::chrono::milliseconds after_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::string step_;
   bool finished_ = false;
   bool shown_ = false;
