@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The history database: months recorded, replaced, new games, eliminations, the hall of fame,
 // and the databases it refuses.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "history/empire_columns.h"
@@ -326,36 +325,20 @@ TEST(HistoryDb, AnotherUsersLinkOnTheWayStopsARecording) {
 // What a reader who may only read the file says, run as another user in a child: ""
 // when it read the game's months.
 std::string ReadAsAnotherUser(const std::string& path) {
-  int ends[2];
-  if (pipe(ends) != 0) return "(no pipe)";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    std::string said;
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-      said = "(no user)";
-    } else {
-      said = ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRead).Months(1); });
-      if (said == "(no error)") said.clear();
-    }
-    (void)!write(ends[1], said.data(), said.size());
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
-    said.append(buffer, static_cast<size_t>(n));
-  }
-  close(ends[0]);
-  waitpid(child, nullptr, 0);
-  return said;
+  const test::ProgramResult read = test::RunAs(test::UnprivilegedAccount(), [&] {
+    const std::string said = ErrorOf([&] { HistoryDb(path, HistoryDb::Mode::kRead).Months(1); });
+    if (said != "(no error)") std::fputs(said.c_str(), stderr);
+    return 0;
+  });
+  EXPECT_EQ(read.status, 0) << read.err;
+  return read.err;
 }
 
 // In a directory the reader may not write: the rollback-journal database reads; one an earlier
 // vdtool left in WAL mode cannot, and the line says why and what mends it.
 TEST(HistoryDb, AReaderWhoMayOnlyReadTheFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to read as another user";
+  if (test::UnprivilegedUser() < 0) GTEST_SKIP() << test::UnprivilegedAccount().whyNone;
   TempDir dir;
   chmod(dir.Path().c_str(), 0755);
   const std::string path = dir / "h.sqlite";

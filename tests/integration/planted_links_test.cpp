@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,21 +52,12 @@ std::map<std::string, std::string> Entries(const std::string& dir) {
 // A link made by `owner` itself: by a child that has become that user (no groups of root's
 // left), so it can only plant what the directory lets that user plant.
 void Link(const std::string& target, const std::string& at, uid_t owner) {
-  if (owner == geteuid()) {
-    fs::create_symlink(target, at);
-    return;
-  }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool made = setgroups(0, nullptr) == 0 && setgid(owner) == 0 && setuid(owner) == 0 &&
-                      symlink(target.c_str(), at.c_str()) == 0;
-    _exit(made ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "user " << owner << " made no " << at;
+  const test::ProgramResult made = test::RunAs({owner, owner, {}}, [&] {
+    if (symlink(target.c_str(), at.c_str()) == 0) return 0;
+    std::perror("symlink");
+    return 1;
+  });
+  ASSERT_EQ(made.status, 0) << "user " << owner << " made no " << at << ": " << made.err;
 }
 
 // The game as the board keeps it, in a directory everyone may write (the door's nodes, a shared

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// How the tests start the built programs: a child that cannot start says why, and another user
-// runs a program that lies where only root may go, as a checkout in root's home does.
+// How the tests start the built programs and their own code as another user: a child that cannot
+// start says why, and another user runs a program that lies where only root may go, as a
+// checkout in root's home does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -74,6 +78,41 @@ TEST(ProgramStart, AnotherUserRunsAProgramThatLiesWhereOnlyRootMayGo) {
   struct stat made {};
   ASSERT_EQ(stat((open / "other/Empire.vda").c_str(), &made), 0);
   EXPECT_EQ(made.st_uid, static_cast<uid_t>(user.uid));  // the program ran as the user
+}
+
+// The test's own code in a child as the user (with the user's group and none of root's), its
+// exit status and both streams; a child that cannot become the user says which step failed
+// and its errno, and a body that throws ends with 125 and says what.
+TEST(ProgramStart, TheTestsOwnCodeRunsAsTheUserOrSaysWhyNot) {
+  const test::Unprivileged& user = test::UnprivilegedAccount();
+  if (user.uid < 0) GTEST_SKIP() << user.whyNone;
+  const bool switching = user.uid != geteuid();
+  const auto ran = test::RunAs(user, [] {
+    std::printf("%d %d %d", static_cast<int>(geteuid()), static_cast<int>(getegid()),
+                getgroups(0, nullptr));
+    std::fputs("said", stderr);
+    return 7;
+  });
+  EXPECT_EQ(ran.status, 7);
+  EXPECT_EQ(ran.out, std::to_string(user.uid) + " " +
+                         std::to_string(switching ? user.gid : getegid()) + " " +
+                         std::to_string(switching ? 0 : getgroups(0, nullptr)));
+  EXPECT_EQ(ran.err, "said");
+
+  const auto threw = test::RunAs(user, []() -> int { throw std::runtime_error("no game"); });
+  EXPECT_EQ(threw.status, 125);
+  EXPECT_EQ(threw.err, "uncaught: no game\n");
+
+  // Root may become anyone, but not a group of -1; anyone else may not leave their groups.
+  const int64_t other = geteuid() == 0 ? user.uid : 0;
+  std::string why = "(ran)";
+  try {
+    test::RunAs({other, -1, {}}, [] { return 0; });
+  } catch (const std::runtime_error& failure) {
+    why = failure.what();
+  }
+  EXPECT_EQ(why, "cannot run the test's code as user " + std::to_string(other) +
+                     ": becoming the user: " + std::strerror(geteuid() == 0 ? EINVAL : EPERM));
 }
 
 }  // namespace

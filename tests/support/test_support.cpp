@@ -75,8 +75,9 @@ std::string Drain(int fd) {
 
 // A child that cannot become its program says which step failed and why through a pipe that
 // closes by itself when the program starts (close-on-exec), so the test's failure names the
-// cause instead of an exit status of 127.
-enum class StartStep : int { kStreams, kUser, kDirectory, kProgram };
+// cause instead of an exit status of 127. A child that runs code of the test instead says
+// kStarted: it does not exec, and a child forked meanwhile by another thread may hold the pipe.
+enum class StartStep : int { kStreams, kUser, kDirectory, kProgram, kStarted };
 
 struct StartFailure {
   StartStep step;
@@ -107,19 +108,29 @@ std::optional<StartFailure> AwaitStart(int (&ends)[2]) {
   return failure;
 }
 
-// The same, throwing what the child reported, once it has ended.
-void ThrowIfNotStarted(int (&ends)[2], pid_t pid, const std::string& program,
-                       const std::string& cwd, int64_t user) {
+// The same, throwing what the child reported, once it has ended: "cannot " + `what` + the step
+// and its errno.
+void ThrowIfNotStarted(int (&ends)[2], pid_t pid, const std::string& what) {
   const auto reported = AwaitStart(ends);
-  if (!reported) return;
+  if (!reported || reported->step == StartStep::kStarted) return;
   const StartFailure failure = *reported;
   waitpid(pid, nullptr, 0);
   static constexpr const char* kSteps[] = {"setting up its standard streams", "becoming the user",
                                            "entering the directory", "starting the program"};
-  throw std::runtime_error("cannot start " + program + " in " + cwd +
-                           (user >= 0 ? " as user " + std::to_string(user) : std::string()) + ": " +
-                           kSteps[static_cast<int>(failure.step)] + ": " +
+  throw std::runtime_error("cannot " + what + ": " + kSteps[static_cast<int>(failure.step)] + ": " +
                            std::strerror(failure.error));
+}
+
+std::string StartOf(const std::string& program, const std::string& cwd, int64_t user) {
+  return "start " + program + " in " + cwd +
+         (user >= 0 ? " as user " + std::to_string(user) : std::string());
+}
+
+// In the child: the parent may go on, the child runs the test's code.
+void SayStarted(int report) {
+  const StartFailure started{StartStep::kStarted, 0};
+  [[maybe_unused]] const ssize_t written = write(report, &started, sizeof started);
+  close(report);
 }
 
 // In the child: becomes the program with its arguments, through the emulator (and the
@@ -305,7 +316,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (limits.seconds != 0) alarm(limits.seconds);  // kept across exec
     Exec(start.program, args, report);
   }
-  ThrowIfNotStarted(ends, pid, program, cwd, limits.user);
+  ThrowIfNotStarted(ends, pid, StartOf(program, cwd, limits.user));
   int status = 0;
   waitpid(pid, &status, 0);
   ProgramResult result;
@@ -390,7 +401,7 @@ ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::s
         if (chdir(cwd.c_str()) != 0) FailStart(report, StartStep::kDirectory);
         Exec(start.program, args, report);
       },
-      [&](pid_t pid) { ThrowIfNotStarted(ends, pid, program, cwd, user); });
+      [&](pid_t pid) { ThrowIfNotStarted(ends, pid, StartOf(program, cwd, user)); });
 }
 
 ProgramResult RunOnTerminal(const std::function<int()>& body) {
@@ -400,6 +411,50 @@ ProgramResult RunOnTerminal(const std::function<int()>& body) {
     std::fflush(stderr);
     _exit(status);
   });
+}
+
+ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& body) {
+  TempDir capture;
+  const std::string outPath = capture / "out";
+  const std::string errPath = capture / "err";
+  const bool switching = account.uid >= 0 && account.uid != geteuid();
+  // What the test has written but not yet sent would be sent again by the child.
+  std::fflush(nullptr);
+  int ends[2];
+  const int report = OpenReport(ends);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // Opened while the child is still the test's user, in the test's own directory.
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) FailStart(report, StartStep::kStreams);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (switching && !BecomeUser(account.uid, account.gid)) FailStart(report, StartStep::kUser);
+    SayStarted(report);
+    alarm(120);  // a hang fails the test (status -1) instead of stopping it
+    int status = 125;
+    try {
+      status = body();
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "uncaught: %s\n", failure.what());
+    }
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  ThrowIfNotStarted(ends, pid,
+                    "run the test's code" +
+                        (switching ? " as user " + std::to_string(account.uid) : std::string()));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProgramResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = Drain(open(outPath.c_str(), O_RDONLY));
+  result.err = Drain(open(errPath.c_str(), O_RDONLY));
+  return result;
 }
 
 }  // namespace vd::test

@@ -94,6 +94,12 @@ ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::s
 // the programs' main()s call, on a terminal, with what the test gives it.
 ProgramResult RunOnTerminal(const std::function<int()>& body);
 
+// `body` run in a child process of the test as `account`'s user and group (as the test itself
+// when that is the test's own, or none), standard input from /dev/null: its result the body's
+// return as exit status, and what the child wrote to standard output and error. A child that
+// cannot become the user throws, with the step and its errno. Several threads may run it at once.
+ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& body);
+
 // The text of the failure an action raises, or "(no failure)".
 inline std::string FailureText(const std::function<void()>& action) {
   try {

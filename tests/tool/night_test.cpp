@@ -4,7 +4,6 @@
 #include "tool/night.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -90,37 +89,16 @@ class NightGame {
   // The night in a child process of this test, as the board's user, with the test's clock and
   // a call at each step after the month; the child's exit status, its standard error.
   test::ProgramResult NightHere(const Args& options, const NightSeams& seams) const {
-    // One file a child: two nights may run here at once.
-    const auto errPathOf = [&](pid_t child) {
-      return tmp_ / ("child" + std::to_string(child) + ".err");
-    };
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const std::string errPath = errPathOf(getpid());
-      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(err, 2);
-      // The board's user is the test's own when the tests do not run as root.
-      if (user_ >= 0 && static_cast<uid_t>(user_) != geteuid() &&
-          (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(group_)) != 0 ||
-           setuid(static_cast<uid_t>(user_)) != 0)) {
-        _exit(125);
-      }
-      if (chdir(tmp_.Path().c_str()) != 0) _exit(127);
+    // The board's user is the test's own when the tests do not run as root.
+    return test::RunAs({user_, group_, {}}, [&] {
+      if (chdir(tmp_.Path().c_str()) != 0) return 127;
       Args args = {"night", "game"};
       args.insert(args.end(), options.begin(), options.end());
       const auto disk = MakePosixFs();
       const int status = NightCommand(*disk, ParseArguments(args), std::cerr, seams);
       std::cerr.flush();
-      _exit(status);
-    }
-    const std::string errPath = errPathOf(pid);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    test::ProgramResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = test::ReadFile(errPath);
-    fs::remove(errPath);
-    return result;
+      return status;
+    });
   }
 
   void Own(const std::string& path) const {
