@@ -413,10 +413,9 @@ ProgramResult RunOnTerminal(const std::function<int()>& body) {
   });
 }
 
-ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& body) {
-  TempDir capture;
-  const std::string outPath = capture / "out";
-  const std::string errPath = capture / "err";
+ChildAs::ChildAs(const Unprivileged& account, const std::function<int()>& body) {
+  const std::string outPath = capture_ / "out";
+  const std::string errPath = capture_ / "err";
   const bool switching = account.uid >= 0 && account.uid != geteuid();
   // What the test has written but not yet sent would be sent again by the child.
   std::fflush(nullptr);
@@ -445,16 +444,24 @@ ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& bod
     std::fflush(nullptr);
     _exit(status);
   }
+  pid_ = pid;
   ThrowIfNotStarted(ends, pid,
                     "run the test's code" +
                         (switching ? " as user " + std::to_string(account.uid) : std::string()));
+}
+
+ProgramResult ChildAs::Wait() {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(pid_, &status, 0);
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = Drain(open(outPath.c_str(), O_RDONLY));
-  result.err = Drain(open(errPath.c_str(), O_RDONLY));
+  result.out = Drain(open((capture_ / "out").c_str(), O_RDONLY));
+  result.err = Drain(open((capture_ / "err").c_str(), O_RDONLY));
   return result;
+}
+
+ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& body) {
+  return ChildAs(account, body).Wait();
 }
 
 }  // namespace vd::test

@@ -97,8 +97,23 @@ ProgramResult RunOnTerminal(const std::function<int()>& body);
 // `body` run in a child process of the test as `account`'s user and group (as the test itself
 // when that is the test's own, or none), standard input from /dev/null: its result the body's
 // return as exit status, and what the child wrote to standard output and error. A child that
-// cannot become the user throws, with the step and its errno. Several threads may run it at once.
+// cannot become the user throws, with the step and its errno.
 ProgramResult RunAs(const Unprivileged& account, const std::function<int()>& body);
+
+// The same child, started when made and waited for by Wait, so that one thread can run several
+// at once. Start them from one thread: a child forked while other threads of the test run can
+// hang on a lock one of them held (under qemu-user it does).
+class ChildAs {
+ public:
+  ChildAs(const Unprivileged& account, const std::function<int()>& body);
+  ChildAs(const ChildAs&) = delete;
+  ChildAs& operator=(const ChildAs&) = delete;
+  ProgramResult Wait();
+
+ private:
+  TempDir capture_;
+  int pid_ = -1;
+};
 
 // The text of the failure an action raises, or "(no failure)".
 inline std::string FailureText(const std::function<void()>& action) {

@@ -11,11 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
-#include <future>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -89,8 +90,13 @@ class NightGame {
   // The night in a child process of this test, as the board's user, with the test's clock and
   // a call at each step after the month; the child's exit status, its standard error.
   test::ProgramResult NightHere(const Args& options, const NightSeams& seams) const {
+    return StartNightHere(options, seams)->Wait();
+  }
+  // The same night, started now and waited for by the caller.
+  std::unique_ptr<test::ChildAs> StartNightHere(const Args& options,
+                                                const NightSeams& seams) const {
     // The board's user is the test's own when the tests do not run as root.
-    return test::RunAs({user_, group_, {}}, [&] {
+    return std::make_unique<test::ChildAs>(test::Unprivileged{user_, group_, {}}, [&] {
       if (chdir(tmp_.Path().c_str()) != 0) return 127;
       Args args = {"night", "game"};
       args.insert(args.end(), options.begin(), options.end());
@@ -323,8 +329,12 @@ class SignallingClock : public WaitClock {
   std::chrono::milliseconds Now() override { return now_; }
   void Wait(std::chrono::milliseconds time) override {
     if (!told_) {
+      told_ = true;
       char c = 'w';
-      told_ = write(waiting_, &c, 1) == 1 && read(go_, &c, 1) == 1;
+      if (write(waiting_, &c, 1) == 1) {
+        while (read(go_, &c, 1) < 0 && errno == EINTR) {
+        }
+      }
     }
     now_ += time;
   }
@@ -359,8 +369,9 @@ TEST(Night, TwoNightsWaitingForTheSameReaderResolveOneMonth) {
   char lock = 0;
   ASSERT_EQ(read(held[0], &lock, 1), 1);
   ASSERT_EQ(lock, 'r');
-  auto a = std::async(std::launch::async, [&] { return g.NightHere(options, seamsFirst); });
-  auto b = std::async(std::launch::async, [&] { return g.NightHere(options, seamsSecond); });
+  // Both started from this thread: a child forked beside other threads may hang.
+  const auto a = g.StartNightHere(options, seamsFirst);
+  const auto b = g.StartNightHere(options, seamsSecond);
   // Both wait for the reader; then the first has the game to itself, and the second takes the
   // lock only after the first's month is done.
   for (int told = 0; told < 2; ++told) {
@@ -372,9 +383,9 @@ TEST(Night, TwoNightsWaitingForTheSameReaderResolveOneMonth) {
   ASSERT_EQ(write(release[1], "g", 1), 1);
   ASSERT_EQ(waitpid(reader, nullptr, 0), reader);
   ASSERT_EQ(write(goFirst[1], "g", 1), 1);
-  const test::ProgramResult one = a.get();
+  const test::ProgramResult one = a->Wait();
   ASSERT_EQ(write(goSecond[1], "g", 1), 1);
-  const test::ProgramResult two = b.get();
+  const test::ProgramResult two = b->Wait();
   for (int fd : {waiting[0], waiting[1], goFirst[0], goFirst[1], goSecond[0], goSecond[1], held[0],
                  held[1], release[0], release[1]})
     close(fd);
