@@ -22,18 +22,31 @@ uint64_t SplitMix64(uint64_t& x) {
 using Lanes = uint32_t __attribute__((vector_size(32)));
 static_assert(sizeof(Lanes) == 8 * sizeof(uint32_t));
 
-// The next `count` draws of the eight lanes (a multiple of 8) into out, the lanes' state in
-// state[0..3].
-inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4], uint32_t* out,
-                                                         int count) {
+// The eight lanes' state, held in registers over a walk of steps: taken from state[0..3] when
+// made, put back by Store.
+struct LaneState {
   Lanes s0, s1, s2, s3;
-  std::memcpy(&s0, state[0], sizeof s0);
-  std::memcpy(&s1, state[1], sizeof s1);
-  std::memcpy(&s2, state[2], sizeof s2);
-  std::memcpy(&s3, state[3], sizeof s3);
-  for (int at = 0; at < count; at += 8) {
+
+  inline __attribute__((always_inline)) explicit LaneState(uint32_t* const state[4]) {
+    std::memcpy(&s0, state[0], sizeof s0);
+    std::memcpy(&s1, state[1], sizeof s1);
+    std::memcpy(&s2, state[2], sizeof s2);
+    std::memcpy(&s3, state[3], sizeof s3);
+  }
+  inline __attribute__((always_inline)) void Store(uint32_t* const state[4]) const {
+    std::memcpy(state[0], &s0, sizeof s0);
+    std::memcpy(state[1], &s1, sizeof s1);
+    std::memcpy(state[2], &s2, sizeof s2);
+    std::memcpy(state[3], &s3, sizeof s3);
+  }
+  // The lanes' next draws (xoshiro128++'s output, its top kBits bits), before Advance; given
+  // through a reference, since a vector returned by value would depend on the processor's
+  // vector registers for its calling convention.
+  inline __attribute__((always_inline)) void Draws(Lanes& bits) const {
     const Lanes sum = s0 + s3;
-    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
+    bits = (((sum << 7) | (sum >> 25)) + s0) >> (32 - SeededRandom::kBits);
+  }
+  inline __attribute__((always_inline)) void Advance() {
     const Lanes t = s1 << 9;
     s2 ^= s0;
     s3 ^= s1;
@@ -41,13 +54,21 @@ inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4
     s0 ^= s3;
     s2 ^= t;
     s3 = (s3 << 11) | (s3 >> 21);
-    const Lanes bits = result >> (32 - SeededRandom::kBits);
+  }
+};
+
+// The next `count` draws of the eight lanes (a multiple of 8) into out, the lanes' state in
+// state[0..3].
+inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4], uint32_t* out,
+                                                         int count) {
+  LaneState lanes(state);
+  for (int at = 0; at < count; at += 8) {
+    Lanes bits;
+    lanes.Draws(bits);
+    lanes.Advance();
     std::memcpy(out + at, &bits, sizeof bits);
   }
-  std::memcpy(state[0], &s0, sizeof s0);
-  std::memcpy(state[1], &s1, sizeof s1);
-  std::memcpy(state[2], &s2, sizeof s2);
-  std::memcpy(state[3], &s3, sizeof s3);
+  lanes.Store(state);
 }
 
 // The sum of floor(m x r) over the next `count` draws of the eight lanes (a multiple of 8), as
@@ -55,29 +76,16 @@ inline __attribute__((always_inline)) void GenerateLanes(uint32_t* const state[4
 // through memory. Each term is below 2^8, so a lane's sum fits 32 bits for 2^24 steps.
 inline __attribute__((always_inline)) uint32_t SumLanes(uint32_t* const state[4], uint32_t m,
                                                         int count) {
-  Lanes s0, s1, s2, s3;
-  std::memcpy(&s0, state[0], sizeof s0);
-  std::memcpy(&s1, state[1], sizeof s1);
-  std::memcpy(&s2, state[2], sizeof s2);
-  std::memcpy(&s3, state[3], sizeof s3);
+  LaneState lanes(state);
   const Lanes scale = Lanes{} + m;
   Lanes sums = {};
   for (int at = 0; at < count; at += 8) {
-    const Lanes sum = s0 + s3;
-    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
-    const Lanes t = s1 << 9;
-    s2 ^= s0;
-    s3 ^= s1;
-    s1 ^= s2;
-    s0 ^= s3;
-    s2 ^= t;
-    s3 = (s3 << 11) | (s3 >> 21);
-    sums += ((result >> (32 - SeededRandom::kBits)) * scale) >> SeededRandom::kBits;
+    Lanes bits;
+    lanes.Draws(bits);
+    sums += (bits * scale) >> SeededRandom::kBits;
+    lanes.Advance();
   }
-  std::memcpy(state[0], &s0, sizeof s0);
-  std::memcpy(state[1], &s1, sizeof s1);
-  std::memcpy(state[2], &s2, sizeof s2);
-  std::memcpy(state[3], &s3, sizeof s3);
+  lanes.Store(state);
   uint32_t total = 0;
   for (int lane = 0; lane < 8; ++lane) total += sums[lane];
   return total;
@@ -87,31 +95,18 @@ inline __attribute__((always_inline)) uint32_t SumLanes(uint32_t* const state[4]
 // stored, and stops before the first group that holds a draw of 0, leaving the lanes there:
 // gives back how many it made.
 inline __attribute__((always_inline)) int SkipLanesToZero(uint32_t* const state[4], int count) {
-  Lanes s0, s1, s2, s3;
-  std::memcpy(&s0, state[0], sizeof s0);
-  std::memcpy(&s1, state[1], sizeof s1);
-  std::memcpy(&s2, state[2], sizeof s2);
-  std::memcpy(&s3, state[3], sizeof s3);
+  LaneState lanes(state);
   int at = 0;
   for (; at < count; at += 8) {
-    const Lanes sum = s0 + s3;
-    const Lanes result = ((sum << 7) | (sum >> 25)) + s0;
-    const Lanes zero = (result >> (32 - SeededRandom::kBits)) == 0;
+    Lanes bits;
+    lanes.Draws(bits);
+    const Lanes zero = bits == 0;
     uint32_t any = 0;
     for (int lane = 0; lane < 8; ++lane) any |= static_cast<uint32_t>(zero[lane]);
     if (any != 0) break;
-    const Lanes t = s1 << 9;
-    s2 ^= s0;
-    s3 ^= s1;
-    s1 ^= s2;
-    s0 ^= s3;
-    s2 ^= t;
-    s3 = (s3 << 11) | (s3 >> 21);
+    lanes.Advance();
   }
-  std::memcpy(state[0], &s0, sizeof s0);
-  std::memcpy(state[1], &s1, sizeof s1);
-  std::memcpy(state[2], &s2, sizeof s2);
-  std::memcpy(state[3], &s3, sizeof s3);
+  lanes.Store(state);
   return at;
 }
 
