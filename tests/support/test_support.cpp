@@ -127,6 +127,20 @@ std::string StartOf(const std::string& program, const std::string& cwd, int64_t 
 }
 
 // In the child: the parent may go on, the child runs the test's code.
+// In a child about to start: standard input from /dev/null, standard output and error into
+// the files at `outPath` and `errPath` (error into output when `errorIntoOutput`), opened while
+// the child is still the test's user; a failure is the start's.
+void OpenChildStreams(int report, const std::string& outPath, const std::string& errPath,
+                      bool errorIntoOutput) {
+  const int in = open("/dev/null", O_RDONLY);
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (in < 0 || out < 0 || err < 0) FailStart(report, StartStep::kStreams);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(errorIntoOutput ? out : err, 2);
+}
+
 void SayStarted(int report) {
   const StartFailure started{StartStep::kStarted, 0};
   [[maybe_unused]] const ssize_t written = write(report, &started, sizeof started);
@@ -277,13 +291,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) FailStart(report, StartStep::kStreams);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(limits.errorIntoOutput ? out : err, 2);
+    OpenChildStreams(report, outPath, errPath, limits.errorIntoOutput);
     const auto redirect = [&](ProgramLimits::Stream stream, int fd) {
       if (stream == ProgramLimits::Stream::kClosedPipe) {
         int pipeEnds[2];
@@ -424,14 +432,7 @@ ChildAs::ChildAs(const Unprivileged& account, const std::function<int()>& body) 
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    // Opened while the child is still the test's user, in the test's own directory.
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) FailStart(report, StartStep::kStreams);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
+    OpenChildStreams(report, outPath, errPath, false);
     if (switching && !BecomeUser(account.uid, account.gid)) FailStart(report, StartStep::kUser);
     SayStarted(report);
     alarm(120);  // a hang fails the test (status -1) instead of stopping it
