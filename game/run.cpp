@@ -12,6 +12,7 @@ Run::Run(const Config& config, GameStore& store, Console& console, RunRandom& ra
       console(console),
       random(random.Draws()),
       battleSeed(random.BattleSeed()),
+      ownDraws(random.Own()),
       empires(store.OpenTable<Empire>(kEmpireFile)),
       planets(store.OpenTable<Planet>(kPlanetFile)),
       squadrons(store.OpenTable<Squadron>(kSquadronFile)) {

@@ -75,6 +75,10 @@ struct Run {
   // SeededRandom(battleSeed, its slot). None with a test's scripted draws: every battle is
   // fought step by step from `random`.
   std::optional<uint32_t> battleSeed;
+  // `random` itself when seeded (null with scripted draws): a battle with a count below zero
+  // takes its draws from it in whole numbers, as many and in the order the step by step battle
+  // would take them.
+  SeededRandom* ownDraws = nullptr;
   RecordTable<Empire>& empires;
   RecordTable<Planet>& planets;
   RecordTable<Squadron>& squadrons;

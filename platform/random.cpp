@@ -91,6 +91,13 @@ inline __attribute__((always_inline)) uint32_t SumLanes(uint32_t* const state[4]
   return total;
 }
 
+// Steps the lanes over the next `count` draws (a multiple of 8), none made.
+inline __attribute__((always_inline)) void StepLanes(uint32_t* const state[4], int64_t count) {
+  LaneState lanes(state);
+  for (int64_t at = 0; at < count; at += 8) lanes.Advance();
+  lanes.Store(state);
+}
+
 // Makes the lanes' next draws a group of 8 at a time, up to `count` (a multiple of 8), none
 // stored, and stops before the first group that holds a draw of 0, leaving the lanes there:
 // gives back how many it made.
@@ -124,6 +131,10 @@ __attribute__((target("avx2"))) void GenerateWithAvx2(uint32_t* const state[4], 
 __attribute__((target("avx2"))) uint32_t SumWithAvx2(uint32_t* const state[4], uint32_t m,
                                                      int count) {
   return SumLanes(state, m, count);
+}
+
+__attribute__((target("avx2"))) void StepWithAvx2(uint32_t* const state[4], int64_t count) {
+  StepLanes(state, count);
 }
 
 __attribute__((target("avx2"))) int SkipToZeroWithAvx2(uint32_t* const state[4], int count) {
@@ -232,6 +243,34 @@ int32_t SeededRandom::TakeUntilZero(int32_t n) {
     if (at < stop) break;
   }
   return taken;
+}
+
+void SeededRandom::Discard(int64_t n) {
+  const int held = end_ - next_;
+  if (n <= held) {
+    next_ += static_cast<int>(n);
+    return;
+  }
+  n -= held;
+  next_ = end_;
+  const int64_t direct = n / kLanes * kLanes;
+  if (direct > 0) {
+    uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+#ifdef VD_RANDOM_AVX2
+    if (HasAvx2()) {
+      StepWithAvx2(state, direct);
+    } else {
+      StepLanes(state, direct);
+    }
+#else
+    StepLanes(state, direct);
+#endif
+    n -= direct;
+  }
+  if (n > 0) {
+    Refill();
+    next_ = static_cast<int>(n);
+  }
 }
 
 // What the block still holds, then the whole groups of the lanes' draws summed as they are

@@ -60,6 +60,9 @@ class SeededRandom final : public Random {
   // Nothing: a draw whose value cannot change a step need not be made. The draws are
   // independent, so leaving one out changes no outcome's likelihood.
   void Skip(int32_t /*n*/) {}
+  // Takes the next n draws (n >= 0) without their values: for a stream on which the draws
+  // after must stay where they are, as the run's own does from battle to battle.
+  void Discard(int64_t n);
 
   // The next n draws as their whole numbers k, in order, for 1 <= n <= kMostAhead, without
   // taking them: a loop that stops at a draw it cannot foresee reads them from memory it holds
@@ -117,6 +120,8 @@ class RunRandom {
   RunRandom& operator=(const RunRandom&) = delete;
 
   Random& Draws() { return *draws_; }
+  // The generator itself when seeded, null with scripted draws.
+  SeededRandom* Own() { return own_ ? &*own_ : nullptr; }
   std::optional<uint32_t> BattleSeed() const { return battleSeed_; }
 
  private:

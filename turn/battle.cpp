@@ -106,20 +106,28 @@ void Capture(Run& run, std::string_view s) {
 using StoredShips = std::array<int16_t, 7>;
 
 // The whole-number rounds with these tables for the sides the records hold: the winner, or
-// kUndecided when the sides do not fit them. The draws are those of the arrival's own stream,
-// so a battle `ahead` fought with the same sides ended alike.
+// kUndecided when the sides do not fit them. Sides with counts 0 or more draw from the
+// arrival's own stream, so a battle `ahead` fought with the same sides ended alike; a side with
+// a count below zero (a record written elsewhere) draws from the run's own stream, as the step
+// by step battle always did, battle after battle.
 float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhead* ahead,
                        const StoredShips& attackerShips, const StoredShips& defenderShips) {
   combat::WholeSide attacker;
   combat::WholeSide defender;
-  if (!combat::WholeSideFits(attackerShips, tables.attack, attacker) ||
-      !combat::WholeSideFits(defenderShips, tables.defence, defender)) {
+  combat::Victor victor = combat::Victor::kDefender;
+  if (combat::WholeSideFits(attackerShips, tables.attack, attacker) &&
+      combat::WholeSideFits(defenderShips, tables.defence, defender)) {
+    victor = ahead != nullptr
+                 ? ahead->Ending(run.arrival.slot, attacker, defender)
+                 : FightOnSlotStream(*run.battleSeed, run.arrival.slot, tables, attacker, defender);
+  } else if (run.ownDraws != nullptr &&
+             combat::SquadronSideFits(attackerShips, tables.attack, attacker) &&
+             combat::SquadronSideFits(defenderShips, tables.defence, defender)) {
+    combat::OwnStreamDraws draws(*run.ownDraws);
+    victor = combat::FightRounds(attacker, defender, tables, draws);
+  } else {
     return kUndecided;
   }
-  const combat::Victor victor =
-      ahead != nullptr
-          ? ahead->Ending(run.arrival.slot, attacker, defender)
-          : FightOnSlotStream(*run.battleSeed, run.arrival.slot, tables, attacker, defender);
   for (int c = 1; c <= 6; ++c) {
     run.attackerShips[c] = static_cast<float>(attacker[c]);
     run.defenderShips[c] = static_cast<float>(defender[c]);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/random.h"
 #include "turn/combat_steps.h"
 
 namespace vd::combat {
@@ -43,6 +44,26 @@ bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strengt
 // seeded months always fought it, so it is never one of the battles fought ahead.
 bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
                       WholeSide& whole);
+
+// The run's own stream as the rounds take it, for a battle fought on it: each draw the
+// step-by-step battle makes is taken, those the rounds skip included (SeededRandom::Skip makes
+// none), so that the battles after this one draw what they always drew.
+class OwnStreamDraws {
+ public:
+  static constexpr int kBits = SeededRandom::kBits;
+  static constexpr int32_t kMostAhead = SeededRandom::kMostAhead;
+
+  explicit OwnStreamDraws(SeededRandom& draws) : draws_(draws) {}
+
+  int32_t SumScaled(uint32_t m, int32_t n) { return draws_.SumScaled(m, n); }
+  void Skip(int32_t n) { draws_.Discard(n); }
+  const uint32_t* Ahead(int32_t n) { return draws_.Ahead(n); }
+  void Advance(int32_t used) { draws_.Advance(used); }
+  int32_t TakeUntilZero(int32_t n) { return draws_.TakeUntilZero(n); }
+
+ private:
+  SeededRandom& draws_;
+};
 
 namespace rounds {
 
