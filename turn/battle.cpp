@@ -121,8 +121,8 @@ float FightWholeRounds(Run& run, const combat::BattleTables& tables, BattlesAhea
                  ? ahead->Ending(run.arrival.slot, attacker, defender)
                  : FightOnSlotStream(*run.battleSeed, run.arrival.slot, tables, attacker, defender);
   } else if (run.ownDraws != nullptr &&
-             combat::SquadronSideFits(attackerShips, tables.attack, attacker) &&
-             combat::SquadronSideFits(defenderShips, tables.defence, defender)) {
+             combat::DamagedSideFits(attackerShips, tables.attack, attacker) &&
+             combat::DamagedSideFits(defenderShips, tables.defence, defender)) {
     combat::OwnStreamDraws draws(*run.ownDraws);
     victor = combat::FightRounds(attacker, defender, tables, draws);
   } else {

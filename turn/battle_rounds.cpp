@@ -51,8 +51,8 @@ bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strengt
   return FireFits(whole, strength);
 }
 
-bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
-                      WholeSide& whole) {
+bool DamagedSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                     WholeSide& whole) {
   for (int c = 1; c <= 6; ++c) whole[c] = ships[c];
   whole[0] = 0;
   return FireFits(whole, strength);

@@ -10,7 +10,7 @@
 namespace vd::combat {
 
 // A battle's rounds in whole numbers, for sides and tables where every step of the game's
-// arithmetic is exact (WholeTables, WholeSideFits, SquadronSideFits): counts a record can hold,
+// arithmetic is exact (WholeTables, WholeSideFits, DamagedSideFits): counts a record can hold,
 // strengths and hulls of 1 to 256, and a round's fire of at most kPoolLimit, so every total, ship
 // index and pool is a whole number a single holds and no floor rounds. Each step is the integer
 // form of the step in turn/combat_steps.h that the game's own loop takes (GatherDamage,
@@ -37,13 +37,13 @@ bool WholeSideFits(const Side& ships, const WholeSide& strength, WholeSide& whol
 // too much fire does not fit.
 bool WholeSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
                    WholeSide& whole);
-// An arriving squadron's counts as its record holds them, those below zero included (a broken
-// disk or door writes them): they fire nothing and, hit, become 0 (rounds::Volley), so only
-// too much fire does not fit. The rounds take such a side draw for draw as the step-by-step
-// battle does; the battle still fights it from the run's own stream, battle after battle, as
-// seeded months always fought it, so it is never one of the battles fought ahead.
-bool SquadronSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
-                      WholeSide& whole);
+// A side's counts as its record holds them, those below zero included (a broken disk or door
+// writes them): they fire nothing and, hit, become 0 (rounds::Volley), so only too much fire
+// does not fit. The rounds take such a side draw for draw as the step-by-step battle does; the
+// battle fights it from the run's own stream (OwnStreamDraws), battle after battle, as seeded
+// months always fought it, so it is never one of the battles fought ahead.
+bool DamagedSideFits(const std::array<int16_t, 7>& ships, const WholeSide& strength,
+                     WholeSide& whole);
 
 // The run's own stream as the rounds take it, for a battle fought on it: each draw the
 // step-by-step battle makes is taken, those the rounds skip included (SeededRandom::Skip makes

@@ -145,6 +145,28 @@ TEST(SeededRandom, TakeUntilZeroStopsBeforeTheFirstDrawOfZero) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(taking.Next()), Bits(after.Next()));
 }
 
+// Discard takes the draws Next would, however many and wherever the blocks end, and leaves
+// the stream where taking them one by one leaves it; Skip takes none.
+TEST(SeededRandom, DiscardTakesTheDrawsNextWould) {
+  SeededRandom discarding(41);
+  SeededRandom reference(41);
+  // Inside the first short blocks, on and past their ends, whole lane groups and their rest,
+  // and runs of many blocks.
+  for (const int64_t n : {0, 1, 7, 8, 9, 55, 64, 127, 1024, 1031, 4096, 100003, 3, 2000000}) {
+    SCOPED_TRACE(n);
+    discarding.Discard(n);
+    for (int64_t i = 0; i < n; ++i) reference.Next();
+    ASSERT_EQ(Bits(discarding.Next()), Bits(reference.Next()));
+    // The other ways of taking draws go on from there alike.
+    ASSERT_EQ(discarding.SumScaled(47, 21), reference.SumScaled(47, 21));
+    ASSERT_EQ(*discarding.Ahead(5), *reference.Ahead(5));
+  }
+  SeededRandom skipping(41);
+  SeededRandom untouched(41);
+  skipping.Skip(1000);
+  EXPECT_EQ(Bits(skipping.Next()), Bits(untouched.Next()));
+}
+
 TEST(SeededRandom, DrawsAreSpreadEvenly) {
   SeededRandom random(5);
   constexpr int kDraws = 1 << 20;

@@ -148,14 +148,29 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
     EXPECT_EQ(stepwise.defender[c], static_cast<float>(wholeDefender[c])) << "class " << c;
   }
 
-  // A squadron with a count below zero is fought step by step on the run's own stream, as the
-  // game always fought it (the draws are the run's, battle after battle), so for it only the
-  // rounds above are held to the step-by-step battle.
-  if (std::any_of(attacker.begin() + 1, attacker.end(), [](int16_t n) { return n < 0; })) return;
-  // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
-  // own generator, and ends alike.
   RunRandom seeded(seed);
   const Ending fast = Fight(attacker, defender, tables, nullptr, &seeded);
+  const auto belowZero = [](const Ships& side) {
+    return std::any_of(side.begin() + 1, side.end(), [](int16_t n) { return n < 0; });
+  };
+  if (belowZero(attacker) || belowZero(defender)) {
+    // A side with a count below zero draws from the run's own stream, as the step-by-step battle
+    // always did: the whole-number rounds there, on the real generator, end alike and leave the
+    // stream at the same draw, so the battles after them draw alike too.
+    SeededRandom runsStream(seed);
+    RunRandom unseeded(runsStream);
+    const Ending own = Fight(attacker, defender, tables, nullptr, &unseeded);
+    EXPECT_EQ(fast.owner, own.owner);
+    EXPECT_EQ(fast.attacker, own.attacker);
+    EXPECT_EQ(fast.defender, own.defender);
+    EXPECT_EQ(fast.console, own.console);
+    EXPECT_TRUE(fast.planets == own.planets);
+    EXPECT_TRUE(fast.squadrons == own.squadrons);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(seeded.Own()->Next(), runsStream.Next()) << "draw " << i;
+    return;
+  }
+  // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
+  // own generator, and ends alike.
   EXPECT_EQ(fast.owner, stepwise.owner);
   EXPECT_EQ(fast.attacker, stepwise.attacker);
   EXPECT_EQ(fast.defender, stepwise.defender);
@@ -223,9 +238,9 @@ Ships DamagedSide(std::mt19937& rng, int scale) {
   return ships;
 }
 
-// Counts below zero in the squadron: the whole-number rounds take them (the defender's volleys
-// at such a side hit it hit by hit once its total is below 2), and must end as the step-by-step
-// battle does on the same draws.
+// Counts below zero in the squadron or the garrison: the whole-number rounds take them (the
+// defender's volleys at such a side hit it hit by hit once its total is below 2), and must end as
+// the step-by-step battle does on the same draws.
 TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
   std::mt19937 rng(35);
   for (const int scale : {1, 3, 12, 60, 400, 2500, 32767}) {
@@ -233,6 +248,7 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
       SCOPED_TRACE(testing::Message() << "scale " << scale << ", battle " << i);
       const int garrison = std::min(scale, 3000);
       ExpectSameEnding(DamagedSide(rng, scale), RandomSide(rng, garrison), nullptr, rng());
+      ExpectSameEnding(RandomSide(rng, garrison), DamagedSide(rng, scale), nullptr, rng());
       if (HasFailure()) return;
     }
   }
@@ -252,6 +268,11 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
       {{0, 0, 0, 0, 0, -3, 4}, {0, 0, 0, 0, 0, 0, 1}},  // one attackship's debt, round on round
       {{0, 0, 40, -38, 0, 9, 0}, {0, 0, 0, 0, 0, 0, 2000}},  // hits on an empty class 1
       {{0, 0, -9, 30, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 3000}},   // below zero, then empty
+      // A garrison below zero (a damaged squadron's survivors landed there, or its record).
+      {{0, 40, 20, 10}, {0, -3, 7}},
+      {{0, 5}, {0, 0, -4, 2}},                                   // its total below 1: it falls
+      {{0, 0, 0, 0, 0, 0, 3000}, {0, 0, -2, 900, 0, -7, 40}},    // hit past a total of 1
+      {{0, -2, 3000, 0, 0, 0, 9}, {0, 30000, -29990, 0, 0, 5}},  // both sides below zero
   };
   uint32_t seed = 100;
   for (const Case& c : cases) {
@@ -260,8 +281,8 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleWithADamagedSquadron) {
   }
 }
 
-// Every class of a damaged squadron across the whole 16-bit range, the others small or
-// damaged too, against a garrison: every count a record can hold fights alike both ways.
+// Every class of a damaged squadron, and of a damaged garrison, across the whole 16-bit range,
+// the others small or damaged too: every count a record can hold fights alike every way.
 TEST(BattleRounds, EndLikeTheStepByStepBattleForEverySixteenBitCount) {
   std::vector<int> counts = {-32768, -32767, -2049, -2048, -2, -1, 0, 1, 2, 2047, 2048, 32766};
   for (int v = -32768; v <= 32767; v += 1031) counts.push_back(v);
@@ -276,6 +297,9 @@ TEST(BattleRounds, EndLikeTheStepByStepBattleForEverySixteenBitCount) {
         Ships attacker = background;
         attacker[c] = static_cast<int16_t>(v);
         ExpectSameEnding(attacker, garrison, nullptr, seed++);
+        Ships defender = garrison;
+        defender[c] = static_cast<int16_t>(v);
+        ExpectSameEnding(background, defender, nullptr, seed++);
         if (HasFailure()) return;
       }
     }
@@ -388,8 +412,8 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
     }
   }
 
-  // A squadron's counts below zero fit the whole-number rounds (they fire nothing), a
-  // garrison's do not; too much fire from the others still does not.
+  // Counts below zero fit the rounds on the run's own stream (they fire nothing); too much fire
+  // from the others still does not.
   const struct {
     std::array<int16_t, 7> ships;
     bool fits;
@@ -401,11 +425,11 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
   };
   for (const auto& q : squadrons) {
     combat::WholeSide fromStored;
-    EXPECT_EQ(combat::SquadronSideFits(q.ships, strength, fromStored), q.fits) << q.ships[1];
+    EXPECT_EQ(combat::DamagedSideFits(q.ships, strength, fromStored), q.fits) << q.ships[1];
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(fromStored[c], q.ships[c]);
   }
-  // With the seeded draws such a squadron is still fought step by step from the run's own
-  // stream: it ends as the battle without a battle seed, step by step on those draws, does.
+  // With the seeded draws such a side is fought from the run's own stream: it ends as the
+  // battle without a battle seed, step by step on those draws, does.
   const std::vector<std::pair<Ships, Ships>> damaged = {
       {{0, -2, 5}, {0, 4, 1}},
       {{0, 3000, -2000, 40, 0, -7, 30}, {0, 400, 300}},
