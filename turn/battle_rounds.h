@@ -50,6 +50,7 @@ bool DamagedSideFits(const std::array<int16_t, 7>& ships, const WholeSide& stren
 // none), so that the battles after this one draw what they always drew.
 class OwnStreamDraws {
  public:
+  static constexpr bool kSkipTakesDraws = true;
   static constexpr int kBits = SeededRandom::kBits;
   static constexpr int32_t kMostAhead = SeededRandom::kMostAhead;
 
@@ -64,6 +65,11 @@ class OwnStreamDraws {
  private:
   SeededRandom& draws_;
 };
+
+// Draws whose Skip takes the draws it leaves out, as OwnStreamDraws does; a slot's stream
+// (SeededRandom) makes none.
+template <typename Draws>
+concept SkipTakesDraws = Draws::kSkipTakesDraws;
 
 namespace rounds {
 
@@ -141,13 +147,47 @@ inline bool TakesEveryShip(const WholeSide& target, int64_t pool, const WholeSid
   return pool - int64_t{Total(target) - 1} * heaviest >= 1;
 }
 
+// The same with each class's hulls counted: after any hits short of the last ship, the pool
+// has paid at most the side's whole hull less the lightest hull still present, so a pool above
+// that by 1 goes on to the last ship. Closer than TakesEveryShip, and taken only where the
+// draws a volley leaves out are taken all the same (SkipTakesDraws): on a slot's stream the
+// bound above decides which draws are made, and so every later draw.
+inline bool TakesEveryShipCounted(const WholeSide& target, int64_t pool, const WholeSide& hull) {
+  int64_t whole = 0;
+  int32_t lightest = 0;
+  for (int c = 1; c <= 6; ++c) {
+    if (target[c] < 0) return false;
+    if (target[c] == 0) continue;
+    whole += int64_t{target[c]} * hull[c];
+    if (lightest == 0 || hull[c] < lightest) lightest = hull[c];
+  }
+  return pool - (whole - lightest) >= 1;
+}
+
+template <typename Draws>
+bool TakesEveryShipFor(const WholeSide& target, int64_t pool, const WholeSide& hull) {
+  if constexpr (SkipTakesDraws<Draws>) {
+    return TakesEveryShipCounted(target, pool, hull);
+  } else {
+    return TakesEveryShip(target, pool, hull);
+  }
+}
+
+// The least fire a side gathers: each ship its strength and 1 (a count below 1 fires nothing).
+inline int64_t LeastFire(const WholeSide& ships, const WholeSide& strength) {
+  int64_t least = 0;
+  for (int c = 1; c <= 6; ++c) {
+    if (ships[c] > 0) least += int64_t{ships[c]} * (strength[c] + 1);
+  }
+  return least;
+}
+
 // The attacker falls in the defender's next volley whatever the draws: even the least fire the
 // defender gathers (each ship its strength and 1), with the pool it holds, takes every ship.
-inline bool SurelyFalls(const WholeSide& attacker, const WholeSide& defender, int32_t pool,
-                        const BattleTables& tables) {
-  int64_t least = pool;
-  for (int c = 1; c <= 6; ++c) least += int64_t{defender[c]} * (tables.defence[c] + 1);
-  return TakesEveryShip(attacker, least, tables.hull);
+template <typename Draws>
+bool SurelyFalls(const WholeSide& attacker, const WholeSide& defender, int32_t pool,
+                 const BattleTables& tables) {
+  return TakesEveryShipFor<Draws>(attacker, pool + LeastFire(defender, tables.defence), tables.hull);
 }
 
 // The hits of a volley at a side with a count below zero (a record written elsewhere) once its
@@ -239,7 +279,7 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
   }
   damaged = damaged || target[6] < 0;
   total += target[6];
-  if (!damaged && TakesEveryShip(target, pool, hull)) {
+  if (!damaged && TakesEveryShipFor<Draws>(target, pool, hull)) {
     // Whichever class each hit falls on, all fall, one draw a hit, and the pool ends at 0.
     draws.Skip(total);
     target = {};
@@ -327,8 +367,21 @@ Victor FightRounds(WholeSide& attacker, WholeSide& defender, const BattleTables&
       rounds::SkipGather(defender, draws);
       return attackerLost ? Victor::kDefender : Victor::kAttacker;
     }
-    attackerDamage += rounds::Gather(attacker, tables.attack, draws);
-    if (rounds::SurelyFalls(attacker, defender, defenderDamage, tables)) {
+    bool gathered = false;
+    if constexpr (SkipTakesDraws<Draws>) {
+      // The defender's ships stay as they are until the attacker's volley; when even the least
+      // fire the attacker gathers takes them all, that volley ends with the pool at 0 whatever
+      // the draws, and the draws are taken without their values. (A slot's stream would make
+      // none, and so move every later draw.)
+      const int64_t least = attackerDamage + rounds::LeastFire(attacker, tables.attack);
+      if (rounds::TakesEveryShipCounted(defender, least, tables.hull)) {
+        rounds::SkipGather(attacker, draws);
+        attackerDamage = static_cast<int32_t>(least);
+        gathered = true;
+      }
+    }
+    if (!gathered) attackerDamage += rounds::Gather(attacker, tables.attack, draws);
+    if (rounds::SurelyFalls<Draws>(attacker, defender, defenderDamage, tables)) {
       // Whatever the draws, the defender's fire takes every attacking ship, one draw a hit, and
       // leaves its pool at 0: neither its gathering's draws nor its hits' can change a count.
       rounds::SkipGather(defender, draws);

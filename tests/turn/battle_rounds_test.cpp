@@ -24,9 +24,12 @@ using Ships = std::array<int16_t, 7>;
 
 // Takes the draws of a SeededRandom stream and writes down every draw the step-by-step battle
 // makes in the same place, a draw left out as any value in [0, 1): that battle must then end
-// alike.
+// alike. `kTakes`: a draw left out is still taken from the stream, as on the run's own stream
+// (OwnStreamDraws), where the rounds may then leave out more; else none is, as on a slot's.
+template <bool kTakes>
 class RecordingDraws {
  public:
+  static constexpr bool kSkipTakesDraws = kTakes;
   static constexpr int kBits = SeededRandom::kBits;
   static constexpr int32_t kMostAhead = SeededRandom::kMostAhead;
 
@@ -57,6 +60,7 @@ class RecordingDraws {
     return sum;
   }
   void Skip(int32_t n) {
+    if constexpr (kTakes) source_.Discard(n);
     static const std::vector<float> kAny = {0.0f, 0.99999994f, 0.5f};
     for (int32_t i = 0; i < n; ++i) {
       const size_t pick = filler_() % 4;
@@ -137,11 +141,24 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
       {0, 1, 2, 4, 8, 16, 32}, {0, 2, 3, 6, 12, 24, 48}, {0, 5, 11, 24, 53, 116, 255}};
   const std::array<float, 7>* used = tables != nullptr ? tables : own;
   ASSERT_TRUE(combat::WholeTables(used[0], used[1], used[2], whole));
-  RecordingDraws draws(seed, kSlot);
-  const combat::Victor victor = combat::FightRounds(wholeAttacker, wholeDefender, whole, draws);
+  const auto belowZero = [](const Ships& side) {
+    return std::any_of(side.begin() + 1, side.end(), [](int16_t n) { return n < 0; });
+  };
+  const bool damaged = belowZero(attacker) || belowZero(defender);
+  std::vector<float> script;
+  combat::Victor victor;
+  if (damaged) {
+    RecordingDraws<true> draws(seed, kSlot);
+    victor = combat::FightRounds(wholeAttacker, wholeDefender, whole, draws);
+    script = draws.Script();
+  } else {
+    RecordingDraws<false> draws(seed, kSlot);
+    victor = combat::FightRounds(wholeAttacker, wholeDefender, whole, draws);
+    script = draws.Script();
+  }
 
-  const Ending stepwise = Fight(attacker, defender, tables, &draws.Script(), nullptr);
-  EXPECT_EQ(stepwise.drawn, static_cast<long>(draws.Script().size()));
+  const Ending stepwise = Fight(attacker, defender, tables, &script, nullptr);
+  EXPECT_EQ(stepwise.drawn, static_cast<long>(script.size()));
   EXPECT_EQ(stepwise.owner, victor == combat::Victor::kAttacker ? 1 : 2);
   for (int c = 1; c <= 6; ++c) {
     EXPECT_EQ(stepwise.attacker[c], static_cast<float>(wholeAttacker[c])) << "class " << c;
@@ -150,10 +167,7 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
 
   RunRandom seeded(seed);
   const Ending fast = Fight(attacker, defender, tables, nullptr, &seeded);
-  const auto belowZero = [](const Ships& side) {
-    return std::any_of(side.begin() + 1, side.end(), [](int16_t n) { return n < 0; });
-  };
-  if (belowZero(attacker) || belowZero(defender)) {
+  if (damaged) {
     // A side with a count below zero draws from the run's own stream, as the step-by-step battle
     // always did: the whole-number rounds there, on the real generator, end alike and leave the
     // stream at the same draw, so the battles after them draw alike too.
