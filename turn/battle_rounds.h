@@ -6,6 +6,7 @@
 
 #include "platform/random.h"
 #include "turn/combat_steps.h"
+#include "turn/hit_groups.h"
 
 namespace vd::combat {
 
@@ -135,6 +136,81 @@ int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws
   return left;
 }
 
+// One hit on a side given as its five running totals (Volley): the class is one more than the
+// number of totals below R, and the totals that hold R lose the ship.
+inline int HitTotals(std::array<uint32_t, 5>& upTo, uint32_t r) {
+  int c = 1;
+  for (uint32_t& up : upTo) {
+    const uint32_t below = up < r;
+    c += static_cast<int>(below);
+    up = up + below - 1;
+  }
+  return c;
+}
+
+// HitsWithDraws for a side of many ships, given as its five running totals (HitTotals), taken
+// sixteen hits at a time against the totals as the group found them. The totals never fall
+// from one class to the next, so the classes below R are the first ones and a hit's cost is
+// the first class's hull and the steps from class to class up to its own. The hits before one
+// in the group have lowered each total by at most their number j, so against the totals as
+// they stand the hit falls alike unless R lies within j below a total; one group in some tens
+// has such a hit when the side has thousands of ships, and that group goes hit by hit.
+template <typename Draws>
+int32_t HitsOnManyShips(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
+                        std::array<uint32_t, 5>& upTo) {
+  std::array<int32_t, 5> step;
+  for (int i = 0; i < 5; ++i) step[static_cast<size_t>(i)] = hull[i + 2] - hull[i + 1];
+  bool first = true;
+  while (total >= 2 && (first || left >= 1)) {
+    first = false;
+    const int32_t most = total - 1 < Draws::kMostAhead ? total - 1 : Draws::kMostAhead;
+    const uint32_t* k = draws.Ahead(most);
+    uint64_t scale = static_cast<uint64_t>(total - 1);
+    int32_t used = 0;
+    bool going = true;
+    HitGroup group;
+    while (going && used < most) {
+      if (used + kHitGroup <= most && scale < kGroupScaleLimit &&
+          FindHitGroup(k + used, static_cast<uint32_t>(scale), upTo, hull[1], step, group)) {
+        // Every hit of the group falls as against the totals as they stand: those up to the
+        // one that leaves the pool below 1 are taken.
+        int taken = kHitGroup;
+        for (int j = 0; j < kHitGroup; ++j) {
+          left -= group.cost[static_cast<size_t>(j)];
+          if (left < 1) {
+            taken = j + 1;
+            going = false;
+            break;
+          }
+        }
+        for (uint32_t& up : upTo) {
+          uint32_t lost = 0;
+          for (int j = 0; j < taken; ++j) {
+            lost += static_cast<uint32_t>(up >= group.r[static_cast<size_t>(j)]);
+          }
+          up -= lost;
+        }
+        used += taken;
+        scale -= static_cast<uint64_t>(taken);
+        continue;
+      }
+      // Past the groups, or a group with a hit too close to a total: hit by hit, a group's
+      // worth.
+      const int32_t end = most - used < kHitGroup ? most : used + kHitGroup;
+      while (going && used < end) {
+        const auto r = static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
+        ++used;
+        --scale;
+        left -= hull[HitTotals(upTo, r)];
+        going = left >= 1;
+      }
+    }
+    draws.Advance(used);
+    total -= used;
+  }
+  return left;
+}
+
 // A volley from this pool takes every ship of the side, all its counts 0 or more, whatever the
 // draws: the pool leaves at least 1 after every hit but the last, each hit costing at most the
 // largest hull among the side's classes, so the volley goes on to its last ship.
@@ -187,7 +263,8 @@ inline int64_t LeastFire(const WholeSide& ships, const WholeSide& strength) {
 template <typename Draws>
 bool SurelyFalls(const WholeSide& attacker, const WholeSide& defender, int32_t pool,
                  const BattleTables& tables) {
-  return TakesEveryShipFor<Draws>(attacker, pool + LeastFire(defender, tables.defence), tables.hull);
+  return TakesEveryShipFor<Draws>(attacker, pool + LeastFire(defender, tables.defence),
+                                  tables.hull);
 }
 
 // The hits of a volley at a side with a count below zero (a record written elsewhere) once its
@@ -308,15 +385,7 @@ void Volley(WholeSide& target, int32_t& pool, const WholeSide& hull, Draws& draw
       upTo[static_cast<size_t>(k)] = static_cast<uint32_t>(packed >> (12 * k)) & 0x7FF;
     }
   } else {
-    left = HitsWithDraws(total, left, hull, draws, [&upTo](uint32_t r) {
-      int c = 1;
-      for (uint32_t& up : upTo) {
-        const uint32_t below = up < r;
-        c += static_cast<int>(below);
-        up = up + below - 1;
-      }
-      return c;
-    });
+    left = HitsOnManyShips(total, left, hull, draws, upTo);
   }
   if (damaged) {
     uint32_t below = 0;
