@@ -8,8 +8,8 @@
 #
 #   --size N        empires = systems = players = N (default 32767, the formats' limit)
 #   --runs R        timed runs per case (default 5); the table shows medians
-#   --damaged-runs R  timed runs of each damaged month (default 1: the 50 % month alone takes
-#                   minutes, since such squadrons are fought step by step on one thread)
+#   --damaged-runs R  timed runs of each damaged month (default: as --runs; the 50 % month
+#                   takes about 20 s a run, its squadrons fought on one thread)
 #   --programs DIR  vdnight and vdtool from DIR; without it they are built (Release) in
 #                   build-bench/
 #   --work DIR      where the galaxies go (default: a new directory under $TMPDIR or /tmp)
@@ -34,7 +34,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-size=32767 runs=5 damaged_runs=1 programs="" work=""
+size=32767 runs=5 damaged_runs="" programs="" work=""
 while (($#)); do
   case $1 in
     --size) size=$2; shift 2 ;;
@@ -48,6 +48,7 @@ while (($#)); do
 done
 [[ $size =~ ^[0-9]+$ ]] && ((size >= 4 && size <= 32767)) || { echo "--size: 4..32767" >&2; exit 1; }
 [[ $runs =~ ^[0-9]+$ ]] && ((runs >= 1)) || { echo "--runs: 1 or more" >&2; exit 1; }
+[ -n "$damaged_runs" ] || damaged_runs=$runs
 [[ $damaged_runs =~ ^[0-9]+$ ]] && ((damaged_runs >= 1)) ||
   { echo "--damaged-runs: 1 or more" >&2; exit 1; }
 
