@@ -242,12 +242,12 @@ TEST(SeededMonths, DamagedSquadronsGiveTheSameBytesOnOneProcessorAndOnAll) {
 //   (0 32767 32767 1 0 -32768) (-1 -1 -1 -1 -1 -1) (1 0 0 0 0 -1)
 const std::string kDamagedBattles = std::string(VD_FIXTURE_DIR) + "/damaged_battles";
 
-std::map<std::string, std::string> DamagedBattlesMonth() {
+std::map<std::string, std::string> FixtureMonth(const std::string& fixture, const char* seed) {
   test::TempDir dir;
-  for (const auto& [name, bytes] : test::Snapshot(kDamagedBattles + "/before"))
+  for (const auto& [name, bytes] : test::Snapshot(fixture + "/before"))
     test::WriteFile(dir / name, bytes);
   const auto result =
-      test::RunProgram(VDNIGHT_PATH, {"--seed", "7", "vorandia.cfg"}, dir.Path(), {.seconds = 60});
+      test::RunProgram(VDNIGHT_PATH, {"--seed", seed, "vorandia.cfg"}, dir.Path(), {.seconds = 60});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   std::map<std::string, std::string> files = test::Snapshot(dir.Path());
@@ -259,12 +259,34 @@ TEST(SeededMonths, EachDamagedSquadronEndsItsBattleAsTheStepByStepBattleDoes) {
   const int all = UseProcessors(0);
   {
     SCOPED_TRACE(std::to_string(all) + " processors");
-    ExpectFixture(DamagedBattlesMonth(), kDamagedBattles + "/after");
+    ExpectFixture(FixtureMonth(kDamagedBattles, "7"), kDamagedBattles + "/after");
   }
   if (all > 1) {
     SCOPED_TRACE("1 processor");
     UseProcessors(1);
-    ExpectFixture(DamagedBattlesMonth(), kDamagedBattles + "/after");
+    ExpectFixture(FixtureMonth(kDamagedBattles, "7"), kDamagedBattles + "/after");
+    UseProcessors(0);
+  }
+}
+
+// Garrisons with counts below zero too, as the step-by-step battle left them: a scattered busy
+// galaxy (`vdtool new --systems 24 --empires 24 --players 24 --seed 20270104 --fleets busy
+// --scatter`) in which 77 of the squadrons in flight and 7 of the systems hold damaged counts
+// (random 16-bit numbers or a mix of 0, 1, 5, 40, 300, -1, -3, -50, 32767 and -32768, at least
+// one below zero), so that 64 battles have a damaged squadron, 32 a damaged garrison and 10
+// both; `after` is that month with --seed 11 as the step-by-step battle fought it.
+const std::string kDamagedGarrisons = std::string(VD_FIXTURE_DIR) + "/damaged_garrisons";
+
+TEST(SeededMonths, DamagedGarrisonsEndTheirBattlesAsTheStepByStepBattleDoes) {
+  const int all = UseProcessors(0);
+  {
+    SCOPED_TRACE(std::to_string(all) + " processors");
+    ExpectFixture(FixtureMonth(kDamagedGarrisons, "11"), kDamagedGarrisons + "/after");
+  }
+  if (all > 1) {
+    SCOPED_TRACE("1 processor");
+    UseProcessors(1);
+    ExpectFixture(FixtureMonth(kDamagedGarrisons, "11"), kDamagedGarrisons + "/after");
     UseProcessors(0);
   }
 }
