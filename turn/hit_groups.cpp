@@ -40,8 +40,10 @@ inline __attribute__((always_inline)) bool FindLanes(const uint32_t* k, uint32_t
     for (int i = 0; i < 5; ++i) {
       const Lanes up = Lanes{} + upTo[static_cast<size_t>(i)];
       // A comparison gives all ones where it holds.
-      cost += (up < r) & static_cast<uint32_t>(step[static_cast<size_t>(i)]);
-      unsure |= (up - r) < j;
+      const Lanes below = up < r;
+      const Lanes close = (up - r) < j;
+      cost += below & static_cast<uint32_t>(step[static_cast<size_t>(i)]);
+      unsure |= close;
     }
     std::memcpy(group.r.data() + 8 * half, &r, sizeof r);
     std::memcpy(group.cost.data() + 8 * half, &cost, sizeof cost);
