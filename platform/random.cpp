@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/random_jump.h"
+
 namespace vd {
 
 namespace {
@@ -98,6 +100,47 @@ inline __attribute__((always_inline)) void StepLanes(uint32_t* const state[4], i
   lanes.Store(state);
 }
 
+// Takes the lanes to their state `steps` steps on, for `jump` = x^steps mod P (JumpPolynomial):
+// the sum of their states after i steps for each coefficient i of `jump` that is 1, in the
+// time of 128 steps whatever the count. Summed four coefficients at a time from the top
+// (Horner's rule): the sum so far taken four steps on, and then the sum for the next four,
+// one of 16 made beforehand, added. One addition every four steps instead of a masked one at
+// each: as fast where one register holds the eight lanes, and over twice as fast where two do.
+inline __attribute__((always_inline)) void JumpLanes(uint32_t* const state[4],
+                                                     const LanePolynomial& jump) {
+  LaneState lanes(state);
+  // sums[k]: the sum of the states after b steps for each bit b of k.
+  Lanes sums[16][4];
+  for (Lanes& part : sums[0]) part = Lanes{};
+  for (int bit = 1; bit < 16; bit <<= 1) {
+    sums[bit][0] = lanes.s0;
+    sums[bit][1] = lanes.s1;
+    sums[bit][2] = lanes.s2;
+    sums[bit][3] = lanes.s3;
+    for (int k = 1; k < bit; ++k) {
+      for (int part = 0; part < 4; ++part) sums[bit + k][part] = sums[bit][part] ^ sums[k][part];
+    }
+    if (bit < 8) lanes.Advance();
+  }
+  auto four = [&jump](int at) {
+    return static_cast<int>(((at < 64 ? jump.low : jump.high) >> (at & 63)) & 15);
+  };
+  const Lanes* top = sums[four(124)];
+  lanes.s0 = top[0];
+  lanes.s1 = top[1];
+  lanes.s2 = top[2];
+  lanes.s3 = top[3];
+  for (int at = 120; at >= 0; at -= 4) {
+    for (int step = 0; step < 4; ++step) lanes.Advance();
+    const Lanes* next = sums[four(at)];
+    lanes.s0 ^= next[0];
+    lanes.s1 ^= next[1];
+    lanes.s2 ^= next[2];
+    lanes.s3 ^= next[3];
+  }
+  lanes.Store(state);
+}
+
 // Makes the lanes' next draws a group of 8 at a time, up to `count` (a multiple of 8), none
 // stored, and stops before the first group that holds a draw of 0, leaving the lanes there:
 // gives back how many it made.
@@ -135,6 +178,11 @@ __attribute__((target("avx2"))) uint32_t SumWithAvx2(uint32_t* const state[4], u
 
 __attribute__((target("avx2"))) void StepWithAvx2(uint32_t* const state[4], int64_t count) {
   StepLanes(state, count);
+}
+
+__attribute__((target("avx2"))) void JumpWithAvx2(uint32_t* const state[4],
+                                                  const LanePolynomial& jump) {
+  JumpLanes(state, jump);
 }
 
 __attribute__((target("avx2"))) int SkipToZeroWithAvx2(uint32_t* const state[4], int count) {
@@ -253,9 +301,24 @@ void SeededRandom::Discard(int64_t n) {
   }
   n -= held;
   next_ = end_;
+  // The blocks start short again: a stream that discards takes few draws between its
+  // discards, and a whole block made for them would mostly be discarded by the next.
+  fill_ = kFirstFill;
   const int64_t direct = n / kLanes * kLanes;
-  if (direct > 0) {
-    uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+  uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
+  if (direct >= kLeastJump) {
+    // A long way ahead, jumped to: the same state the steps would reach, in the time of 128.
+    const LanePolynomial jump = JumpPolynomial(static_cast<uint64_t>(direct / kLanes));
+#ifdef VD_RANDOM_AVX2
+    if (HasAvx2()) {
+      JumpWithAvx2(state, jump);
+    } else {
+      JumpLanes(state, jump);
+    }
+#else
+    JumpLanes(state, jump);
+#endif
+  } else if (direct > 0) {
 #ifdef VD_RANDOM_AVX2
     if (HasAvx2()) {
       StepWithAvx2(state, direct);
@@ -265,8 +328,8 @@ void SeededRandom::Discard(int64_t n) {
 #else
     StepLanes(state, direct);
 #endif
-    n -= direct;
   }
+  n -= direct;
   if (n > 0) {
     Refill();
     next_ = static_cast<int>(n);

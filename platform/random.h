@@ -63,6 +63,10 @@ class SeededRandom final : public Random {
   // Takes the next n draws (n >= 0) without their values: for a stream on which the draws
   // after must stay where they are, as the run's own does from battle to battle.
   void Discard(int64_t n);
+  // From this many draws past the block on, Discard jumps the lanes ahead instead of stepping
+  // them: the same state, in a time that does not grow with n, about that of stepping over
+  // this many.
+  static constexpr int64_t kLeastJump = 1200;
 
   // The next n draws as their whole numbers k, in order, for 1 <= n <= kMostAhead, without
   // taking them: a loop that stops at a draw it cannot foresee reads them from memory it holds

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "platform/random_jump.h"
 
 namespace vd {
 namespace {
@@ -165,6 +168,230 @@ TEST(SeededRandom, DiscardTakesTheDrawsNextWould) {
   SeededRandom untouched(41);
   skipping.Skip(1000);
   EXPECT_EQ(Bits(skipping.Next()), Bits(untouched.Next()));
+}
+
+// The generator worked out apart from its code, one lane at a time, from the published
+// xoshiro128++ and SplitMix64: a lane's state as 128 bits, s0 in bits 0-31 up to s3 in bits
+// 96-127, and its step.
+using LaneBits = std::array<uint32_t, 4>;
+
+LaneBits Step(LaneBits s) {
+  const uint32_t t = s[1] << 9;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = (s[3] << 11) | (s[3] >> 21);
+  return s;
+}
+
+uint32_t Draw(const LaneBits& s) {
+  const uint32_t sum = s[0] + s[3];
+  return (((sum << 7) | (sum >> 25)) + s[0]) >> 8;
+}
+
+uint64_t Mix(uint64_t& x) {
+  x += 0x9E3779B97F4A7C15u;
+  uint64_t z = x;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+// The eight lanes' first states of SeededRandom(seed), or of SeededRandom(seed, stream).
+std::array<LaneBits, 8> FirstStates(uint32_t seed, int64_t stream) {
+  uint64_t x = seed;
+  if (stream >= 0) {
+    uint64_t mix =
+        (uint64_t{seed} << 32 | 0x5EEDu) ^ (static_cast<uint64_t>(stream) * 0xD1B54A32D192ED03u);
+    x = Mix(mix);
+  }
+  std::array<LaneBits, 8> lanes;
+  for (LaneBits& lane : lanes) {
+    const uint64_t low = Mix(x);
+    const uint64_t high = Mix(x);
+    lane = {static_cast<uint32_t>(low), static_cast<uint32_t>(low >> 32),
+            static_cast<uint32_t>(high), static_cast<uint32_t>(high >> 32)};
+  }
+  return lanes;
+}
+
+// The step as a 128 x 128 matrix over GF(2), by its columns (the images of the 128 single
+// bits), and its powers by squaring: a lane 2^40 steps on without the polynomials the
+// generator jumps by.
+using StepMatrix = std::array<LaneBits, 128>;
+
+LaneBits Apply(const StepMatrix& m, const LaneBits& s) {
+  LaneBits out = {};
+  for (int bit = 0; bit < 128; ++bit) {
+    if ((s[static_cast<size_t>(bit / 32)] >> (bit % 32) & 1) == 0) continue;
+    for (size_t word = 0; word < 4; ++word) out[word] ^= m[static_cast<size_t>(bit)][word];
+  }
+  return out;
+}
+
+// A lane `steps` steps on.
+LaneBits StepsOn(LaneBits s, uint64_t steps) {
+  StepMatrix power;
+  for (int bit = 0; bit < 128; ++bit) {
+    LaneBits one = {};
+    one[static_cast<size_t>(bit / 32)] = 1u << (bit % 32);
+    power[static_cast<size_t>(bit)] = Step(one);
+  }
+  for (; steps != 0; steps >>= 1) {
+    if ((steps & 1) != 0) s = Apply(power, s);
+    StepMatrix square;
+    for (size_t bit = 0; bit < 128; ++bit) square[bit] = Apply(power, power[bit]);
+    power = square;
+  }
+  return s;
+}
+
+// Draw `at` of the generator: lane at % 8 after at / 8 steps.
+uint32_t DrawAt(const std::array<LaneBits, 8>& first, uint64_t at) {
+  return Draw(StepsOn(first[at % 8], at / 8));
+}
+
+// The polynomials the generator jumps by are x^steps modulo the characteristic polynomial of
+// the step: that polynomial found again from a lane's own steps (the shortest recurrence of
+// one state bit over 256 steps, by Berlekamp-Massey, has degree 128 only if it is the whole
+// step's), and x^steps worked out from it one factor x at a time.
+TEST(SeededRandom, JumpsByPowersOfXModuloTheStepsPolynomial) {
+  std::vector<int> bits;
+  LaneBits s = {1, 2, 3, 4};
+  for (int i = 0; i < 256; ++i, s = Step(s)) bits.push_back(static_cast<int>(s[0] & 1));
+  std::vector<int> c(257, 0);
+  std::vector<int> b(257, 0);
+  c[0] = b[0] = 1;
+  int length = 0;
+  int gap = 1;
+  for (int n = 0; n < 256; ++n, ++gap) {
+    int discrepancy = bits[static_cast<size_t>(n)];
+    for (int i = 1; i <= length; ++i)
+      discrepancy ^= c[static_cast<size_t>(i)] & bits[static_cast<size_t>(n - i)];
+    if (discrepancy == 0) continue;
+    const std::vector<int> before = c;
+    for (int i = 0; i + gap <= 256; ++i)
+      c[static_cast<size_t>(i + gap)] ^= b[static_cast<size_t>(i)];
+    if (2 * length <= n) {
+      length = n + 1 - length;
+      b = before;
+      gap = 0;
+    }
+  }
+  ASSERT_EQ(length, 128);
+  // P(x) = x^128 + the sum of c_i x^(128 - i).
+  LanePolynomial p;
+  for (int i = 1; i <= 128; ++i) {
+    if (c[static_cast<size_t>(i)] == 0) continue;
+    const int power = 128 - i;
+    (power < 64 ? p.low : p.high) |= uint64_t{1} << (power % 64);
+  }
+  auto timesX = [&p](LanePolynomial a) {
+    const uint64_t carry = a.high >> 63;
+    a.high = a.high << 1 | a.low >> 63;
+    a.low <<= 1;
+    if (carry != 0) {
+      a.low ^= p.low;
+      a.high ^= p.high;
+    }
+    return a;
+  };
+  LanePolynomial power = {1, 0};
+  uint64_t at = 0;
+  for (const uint64_t steps : {0, 1, 2, 63, 64, 127, 128, 129, 255, 256, 257, 1000, 65535, 65536,
+                               65537, 200000, 16777217}) {
+    for (; at < steps; ++at) power = timesX(power);
+    const LanePolynomial jump = JumpPolynomial(steps);
+    EXPECT_EQ(jump.low, power.low) << steps;
+    EXPECT_EQ(jump.high, power.high) << steps;
+  }
+}
+
+// From kLeastJump draws past the block on, Discard jumps: the same draws follow as after
+// taking them one by one, on both sides of that bound, wherever in a block it starts (the
+// first takes leave blocks of odd lengths behind), on the run's stream and on battles' ones.
+TEST(SeededRandom, DiscardJumpsToTheDrawsNextWould) {
+  for (const int64_t stream : {int64_t{-1}, int64_t{0}, int64_t{5}, int64_t{983010}}) {
+    for (const uint32_t seed : {41u, 4294967295u}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", stream " << stream);
+      auto make = [seed, stream] {
+        return stream < 0 ? SeededRandom(seed) : SeededRandom(seed, static_cast<uint64_t>(stream));
+      };
+      for (const int32_t before : {0, 1, 7, 63, 64, 200, 1023}) {
+        SeededRandom discarding = make();
+        SeededRandom reference = make();
+        for (int32_t i = 0; i < before; ++i) {
+          discarding.Next();
+          reference.Next();
+        }
+        // Past the bound by up to a whole block held, in steps that meet every rest of 8.
+        for (int64_t n = SeededRandom::kLeastJump - 17; n < SeededRandom::kLeastJump + 1100;
+             n += 37) {
+          SCOPED_TRACE(n);
+          discarding.Discard(n);
+          for (int64_t i = 0; i < n; ++i) reference.Next();
+          ASSERT_EQ(Bits(discarding.Next()), Bits(reference.Next()));
+          ASSERT_EQ(discarding.SumScaled(47, 13), reference.SumScaled(47, 13));
+        }
+      }
+    }
+  }
+}
+
+// Discard's jumps reach as far as an int64_t does: the draws after are those the step's own
+// powers give, and two jumps land where one of their sum does.
+TEST(SeededRandom, DiscardJumpsFarAhead) {
+  struct Case {
+    uint32_t seed;
+    int64_t stream;
+    int64_t n;
+  };
+  const std::vector<Case> cases = {
+      {41, -1, 100000000},
+      {41, -1, (int64_t{1} << 31) + 5},
+      {7, 3, (int64_t{1} << 40) + 3},
+      {4294967295u, 983010, (int64_t{1} << 62) + 13},
+      {1, -1, INT64_MAX - 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    auto make = [&c] {
+      return c.stream < 0 ? SeededRandom(c.seed)
+                          : SeededRandom(c.seed, static_cast<uint64_t>(c.stream));
+    };
+    const std::array<LaneBits, 8> first = FirstStates(c.seed, c.stream);
+    // After 3 draws, so that the jump starts inside a block.
+    SeededRandom discarding = make();
+    for (int i = 0; i < 3; ++i) discarding.Next();
+    discarding.Discard(c.n - 3);
+    for (uint64_t at = static_cast<uint64_t>(c.n); at < static_cast<uint64_t>(c.n) + 3; ++at) {
+      ASSERT_EQ(Bits(discarding.Next()), DrawAt(first, at)) << "draw " << at;
+    }
+    // Split anywhere, even a piece below the bound or within the block.
+    for (const int64_t part :
+         {int64_t{1}, int64_t{1000}, SeededRandom::kLeastJump + 5, c.n / 2, c.n - 9}) {
+      SeededRandom whole = make();
+      SeededRandom twice = make();
+      whole.Discard(c.n);
+      twice.Discard(part);
+      twice.Discard(c.n - part);
+      for (int i = 0; i < 9; ++i) ASSERT_EQ(Bits(twice.Next()), Bits(whole.Next())) << part;
+    }
+  }
+}
+
+// Below the bound the lanes are stepped; a long way stepped in short Discards, each below it,
+// ends where one jump does.
+TEST(SeededRandom, DiscardSteppedAndJumpedEndAlike) {
+  SeededRandom stepped(99, 12);
+  SeededRandom jumped(99, 12);
+  const int64_t n = 30000000;
+  const int64_t piece = SeededRandom::kLeastJump - 1;
+  for (int64_t left = n; left > 0; left -= piece) stepped.Discard(left < piece ? left : piece);
+  jumped.Discard(n);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(Bits(stepped.Next()), Bits(jumped.Next()));
 }
 
 TEST(SeededRandom, DrawsAreSpreadEvenly) {
