@@ -25,4 +25,14 @@ int UsableCores() {
   return count > 0 ? static_cast<int>(count) : 1;
 }
 
+#ifdef VD_AVX2_BUILDS
+bool HasAvx2() {
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return avx2;
+}
+#endif
+
 }  // namespace vd

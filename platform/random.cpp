@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/cores.h"
 #include "platform/random_jump.h"
 
 namespace vd {
@@ -160,12 +161,9 @@ inline __attribute__((always_inline)) int SkipLanesToZero(uint32_t* const state[
   return at;
 }
 
-// On x86-64 the same steps are also built for AVX2, which makes the eight lanes' steps in one
-// register instead of two, and taken where the processor has it: the same integer operations,
-// so the same numbers. Chosen by a test at the first block rather than by an ifunc, which
-// would run before a sanitizer's runtime is ready.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VD_RANDOM_AVX2 1
+// On x86-64 the same steps are also built for AVX2 (VD_AVX2_BUILDS), which makes the eight
+// lanes' steps in one register instead of two, and taken where the processor has it.
+#ifdef VD_AVX2_BUILDS
 __attribute__((target("avx2"))) void GenerateWithAvx2(uint32_t* const state[4], uint32_t* out,
                                                       int count) {
   GenerateLanes(state, out, count);
@@ -189,13 +187,6 @@ __attribute__((target("avx2"))) int SkipToZeroWithAvx2(uint32_t* const state[4],
   return SkipLanesToZero(state, count);
 }
 
-bool HasAvx2() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-  }();
-  return avx2;
-}
 #endif
 
 }  // namespace
@@ -246,7 +237,7 @@ void SeededRandom::Generate(int first, int count) {
   static_assert(kLanes == 8);
   uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
   uint32_t* out = block_.data() + first;
-#ifdef VD_RANDOM_AVX2
+#ifdef VD_AVX2_BUILDS
   if (HasAvx2()) {
     GenerateWithAvx2(state, out, count);
   } else {
@@ -267,7 +258,7 @@ int32_t SeededRandom::TakeUntilZero(int32_t n) {
     if (next_ == end_ && !direct && n - taken >= kLanes) {
       uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
       const int groups = (n - taken) / kLanes * kLanes;
-#ifdef VD_RANDOM_AVX2
+#ifdef VD_AVX2_BUILDS
       taken += HasAvx2() ? SkipToZeroWithAvx2(state, groups) : SkipLanesToZero(state, groups);
 #else
       taken += SkipLanesToZero(state, groups);
@@ -309,7 +300,7 @@ void SeededRandom::Discard(int64_t n) {
   if (direct >= kLeastJump) {
     // A long way ahead, jumped to: the same state the steps would reach, in the time of 128.
     const LanePolynomial jump = JumpPolynomial(static_cast<uint64_t>(direct / kLanes));
-#ifdef VD_RANDOM_AVX2
+#ifdef VD_AVX2_BUILDS
     if (HasAvx2()) {
       JumpWithAvx2(state, jump);
     } else {
@@ -319,7 +310,7 @@ void SeededRandom::Discard(int64_t n) {
     JumpLanes(state, jump);
 #endif
   } else if (direct > 0) {
-#ifdef VD_RANDOM_AVX2
+#ifdef VD_AVX2_BUILDS
     if (HasAvx2()) {
       StepWithAvx2(state, direct);
     } else {
@@ -345,7 +336,7 @@ int32_t SeededRandom::SumScaledAcrossBlocks(uint32_t m, int32_t n) {
   const int direct = n / kLanes * kLanes;
   if (direct > 0) {
     uint32_t* state[4] = {state_[0].data(), state_[1].data(), state_[2].data(), state_[3].data()};
-#ifdef VD_RANDOM_AVX2
+#ifdef VD_AVX2_BUILDS
     sum += static_cast<int32_t>(HasAvx2() ? SumWithAvx2(state, m, direct)
                                           : SumLanes(state, m, direct));
 #else

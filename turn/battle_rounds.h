@@ -109,31 +109,43 @@ void SkipGather(const WholeSide& ships, Draws& draws) {
   }
 }
 
-// The hits of a volley that each take a draw, while the side has two ships or more: each falls
-// on the class `hit` names for R = floor((T - 1) x r + 1) (and takes the ship from it), costs
-// the pool the class's hull, and the volley goes on while the pool is at least 1, but always
-// hits once. Returns what is left of the pool; `total` ends as the ships left.
-template <typename Draws, typename Hit>
-int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
-                      Hit&& hit) {
+// The hits of a volley that each take a draw, while the side has two ships or more, in runs of
+// the draws seen ahead: `run(k, most, scale, left)` takes hits with the draws k[0], k[1], ...
+// (at least one, at most `most`; the j-th with the scale T - 1 - j, where `scale` is T - 1),
+// while the pool `left` is at least 1 after each, and gives back how many it took. The volley
+// goes on while the pool is at least 1, but always hits once. Returns what is left of the
+// pool; `total` ends as the ships left.
+template <typename Draws, typename Run>
+int32_t HitsInRuns(int32_t& total, int32_t left, Draws& draws, Run&& run) {
   bool first = true;
   while (total >= 2 && (first || left >= 1)) {
     first = false;
     // At most total - 1 hits still take a draw, so none of these is wasted but the last.
     const int32_t most = total - 1 < Draws::kMostAhead ? total - 1 : Draws::kMostAhead;
-    const uint32_t* k = draws.Ahead(most);
-    uint64_t scale = static_cast<uint64_t>(total - 1);
-    int32_t used = 0;
-    do {
-      const auto r = static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
-      ++used;
-      --scale;
-      left -= hull[hit(r)];
-    } while (left >= 1 && used < most);
+    const int32_t used = run(draws.Ahead(most), most, static_cast<uint64_t>(total - 1), left);
     draws.Advance(used);
     total -= used;
   }
   return left;
+}
+
+// The hits with draws one at a time: each falls on the class `hit` names for
+// R = floor((T - 1) x r + 1) (and takes the ship from it), and costs the pool the class's hull.
+template <typename Draws, typename Hit>
+int32_t HitsWithDraws(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
+                      Hit&& hit) {
+  return HitsInRuns(total, left, draws,
+                    [&hull, &hit](const uint32_t* k, int32_t most, uint64_t scale, int32_t& pool) {
+                      int32_t used = 0;
+                      do {
+                        const auto r =
+                            static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
+                        ++used;
+                        --scale;
+                        pool -= hull[hit(r)];
+                      } while (pool >= 1 && used < most);
+                      return used;
+                    });
 }
 
 // One hit on a side given as its five running totals (Volley): the class is one more than the
@@ -160,55 +172,47 @@ int32_t HitsOnManyShips(int32_t& total, int32_t left, const WholeSide& hull, Dra
                         std::array<uint32_t, 5>& upTo) {
   std::array<int32_t, 5> step;
   for (int i = 0; i < 5; ++i) step[static_cast<size_t>(i)] = hull[i + 2] - hull[i + 1];
-  bool first = true;
-  while (total >= 2 && (first || left >= 1)) {
-    first = false;
-    const int32_t most = total - 1 < Draws::kMostAhead ? total - 1 : Draws::kMostAhead;
-    const uint32_t* k = draws.Ahead(most);
-    uint64_t scale = static_cast<uint64_t>(total - 1);
-    int32_t used = 0;
-    bool going = true;
-    HitGroup group;
-    while (going && used < most) {
-      if (used + kHitGroup <= most && scale < kGroupScaleLimit &&
-          FindHitGroup(k + used, static_cast<uint32_t>(scale), upTo, hull[1], step, group)) {
-        // Every hit of the group falls as against the totals as they stand: those up to the
-        // one that leaves the pool below 1 are taken.
-        int taken = kHitGroup;
-        for (int j = 0; j < kHitGroup; ++j) {
-          left -= group.cost[static_cast<size_t>(j)];
-          if (left < 1) {
-            taken = j + 1;
-            going = false;
-            break;
+  return HitsInRuns(
+      total, left, draws, [&](const uint32_t* k, int32_t most, uint64_t scale, int32_t& pool) {
+        int32_t used = 0;
+        HitGroup group;
+        while (used < most) {
+          if (used + kHitGroup <= most && scale < kGroupScaleLimit &&
+              FindHitGroup(k + used, static_cast<uint32_t>(scale), upTo, hull[1], step, group)) {
+            // Every hit of the group falls as against the totals as they stand: those up to the
+            // one that leaves the pool below 1 are taken.
+            int taken = kHitGroup;
+            for (int j = 0; j < kHitGroup; ++j) {
+              pool -= group.cost[static_cast<size_t>(j)];
+              if (pool < 1) {
+                taken = j + 1;
+                break;
+              }
+            }
+            for (uint32_t& up : upTo) {
+              uint32_t lost = 0;
+              for (int j = 0; j < taken; ++j) {
+                lost += static_cast<uint32_t>(up >= group.r[static_cast<size_t>(j)]);
+              }
+              up -= lost;
+            }
+            used += taken;
+            scale -= static_cast<uint64_t>(taken);
+          } else {
+            // Past the groups, or a group with a hit too close to a total: hit by hit, a group's
+            // worth.
+            const int32_t end = most - used < kHitGroup ? most : used + kHitGroup;
+            do {
+              const auto r = static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
+              ++used;
+              --scale;
+              pool -= hull[HitTotals(upTo, r)];
+            } while (pool >= 1 && used < end);
           }
+          if (pool < 1) break;
         }
-        for (uint32_t& up : upTo) {
-          uint32_t lost = 0;
-          for (int j = 0; j < taken; ++j) {
-            lost += static_cast<uint32_t>(up >= group.r[static_cast<size_t>(j)]);
-          }
-          up -= lost;
-        }
-        used += taken;
-        scale -= static_cast<uint64_t>(taken);
-        continue;
-      }
-      // Past the groups, or a group with a hit too close to a total: hit by hit, a group's
-      // worth.
-      const int32_t end = most - used < kHitGroup ? most : used + kHitGroup;
-      while (going && used < end) {
-        const auto r = static_cast<uint32_t>(1 + ((scale * k[used]) >> Draws::kBits));
-        ++used;
-        --scale;
-        left -= hull[HitTotals(upTo, r)];
-        going = left >= 1;
-      }
-    }
-    draws.Advance(used);
-    total -= used;
-  }
-  return left;
+        return used;
+      });
 }
 
 // A volley from this pool takes every ship of the side, all its counts 0 or more, whatever the

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/cores.h"
+
 namespace vd::combat::rounds {
 
 namespace {
@@ -53,8 +55,7 @@ inline __attribute__((always_inline)) bool FindLanes(const uint32_t* k, uint32_t
   return any == 0;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VD_HIT_GROUPS_AVX2 1
+#ifdef VD_AVX2_BUILDS
 __attribute__((target("avx2"))) bool FindWithAvx2(const uint32_t* k, uint32_t scale,
                                                   const std::array<uint32_t, 5>& upTo,
                                                   int32_t firstHull,
@@ -62,21 +63,13 @@ __attribute__((target("avx2"))) bool FindWithAvx2(const uint32_t* k, uint32_t sc
                                                   HitGroup& group) {
   return FindLanes(k, scale, upTo, firstHull, step, group);
 }
-
-bool HasAvx2() {
-  static const bool avx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-  }();
-  return avx2;
-}
 #endif
 
 }  // namespace
 
 bool FindHitGroup(const uint32_t* k, uint32_t scale, const std::array<uint32_t, 5>& upTo,
                   int32_t firstHull, const std::array<int32_t, 5>& step, HitGroup& group) {
-#ifdef VD_HIT_GROUPS_AVX2
+#ifdef VD_AVX2_BUILDS
   if (HasAvx2()) return FindWithAvx2(k, scale, upTo, firstHull, step, group);
 #endif
   return FindLanes(k, scale, upTo, firstHull, step, group);

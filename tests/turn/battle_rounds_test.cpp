@@ -128,6 +128,16 @@ Ships RandomSide(std::mt19937& rng, int scale) {
   return ships;
 }
 
+// Two battles ended alike: the winner, both sides, the console and the records written.
+void ExpectSameBattle(const Ending& a, const Ending& b) {
+  EXPECT_EQ(a.owner, b.owner);
+  EXPECT_EQ(a.attacker, b.attacker);
+  EXPECT_EQ(a.defender, b.defender);
+  EXPECT_EQ(a.console, b.console);
+  EXPECT_TRUE(a.planets == b.planets);
+  EXPECT_TRUE(a.squadrons == b.squadrons);
+}
+
 void ExpectSameEnding(const Ships& attacker, const Ships& defender,
                       const std::array<float, 7>* tables, uint32_t seed) {
   std::array<int32_t, 7> wholeAttacker{};
@@ -173,24 +183,13 @@ void ExpectSameEnding(const Ships& attacker, const Ships& defender,
     // stream at the same draw, so the battles after them draw alike too.
     SeededRandom runsStream(seed);
     RunRandom unseeded(runsStream);
-    const Ending own = Fight(attacker, defender, tables, nullptr, &unseeded);
-    EXPECT_EQ(fast.owner, own.owner);
-    EXPECT_EQ(fast.attacker, own.attacker);
-    EXPECT_EQ(fast.defender, own.defender);
-    EXPECT_EQ(fast.console, own.console);
-    EXPECT_TRUE(fast.planets == own.planets);
-    EXPECT_TRUE(fast.squadrons == own.squadrons);
+    ExpectSameBattle(fast, Fight(attacker, defender, tables, nullptr, &unseeded));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(seeded.Own()->Next(), runsStream.Next()) << "draw " << i;
     return;
   }
   // FightBattle takes the whole-number rounds, on the stream of the arrival's slot of the run's
   // own generator, and ends alike.
-  EXPECT_EQ(fast.owner, stepwise.owner);
-  EXPECT_EQ(fast.attacker, stepwise.attacker);
-  EXPECT_EQ(fast.defender, stepwise.defender);
-  EXPECT_EQ(fast.console, stepwise.console);
-  EXPECT_TRUE(fast.planets == stepwise.planets);
-  EXPECT_TRUE(fast.squadrons == stepwise.squadrons);
+  ExpectSameBattle(fast, stepwise);
 }
 
 TEST(BattleRounds, EndLikeTheStepByStepBattleOnTheSameDraws) {
@@ -455,9 +454,7 @@ TEST(BattleRounds, TakeOnlySidesAndTablesTheyCanFightExactly) {
     SeededRandom runsStream(3);
     RunRandom unseeded(runsStream);
     const Ending stepwise = Fight(attacker, defender, nullptr, nullptr, &unseeded);
-    EXPECT_EQ(ending.owner, stepwise.owner);
-    EXPECT_EQ(ending.attacker, stepwise.attacker);
-    EXPECT_EQ(ending.defender, stepwise.defender);
+    ExpectSameBattle(ending, stepwise);
   }
 }
 
