@@ -168,8 +168,8 @@ inline int HitTotals(std::array<uint32_t, 5>& upTo, uint32_t r) {
 // they stand the hit falls alike unless R lies within j below a total; one group in some tens
 // has such a hit when the side has thousands of ships, and that group goes hit by hit.
 template <typename Draws>
-int32_t HitsOnManyShips(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
-                        std::array<uint32_t, 5>& upTo) {
+int32_t HitsInGroups(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
+                     std::array<uint32_t, 5>& upTo) {
   std::array<int32_t, 5> step;
   for (int i = 0; i < 5; ++i) step[static_cast<size_t>(i)] = hull[i + 2] - hull[i + 1];
   return HitsInRuns(
@@ -213,6 +213,16 @@ int32_t HitsOnManyShips(int32_t& total, int32_t left, const WholeSide& hull, Dra
         }
         return used;
       });
+}
+
+// The hits on a side of many ships: in groups where the processor takes a group's sixteen in
+// one go (HitGroupsPay), else one by one, which is then the faster.
+template <typename Draws>
+int32_t HitsOnManyShips(int32_t& total, int32_t left, const WholeSide& hull, Draws& draws,
+                        std::array<uint32_t, 5>& upTo) {
+  if (HitGroupsPay()) return HitsInGroups(total, left, hull, draws, upTo);
+  return HitsWithDraws(total, left, hull, draws,
+                       [&upTo](uint32_t r) { return HitTotals(upTo, r); });
 }
 
 // A volley from this pool takes every ship of the side, all its counts 0 or more, whatever the

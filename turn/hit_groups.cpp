@@ -67,6 +67,14 @@ __attribute__((target("avx2"))) bool FindWithAvx2(const uint32_t* k, uint32_t sc
 
 }  // namespace
 
+bool HitGroupsPay() {
+#ifdef VD_AVX2_BUILDS
+  return HasAvx2();
+#else
+  return false;
+#endif
+}
+
 bool FindHitGroup(const uint32_t* k, uint32_t scale, const std::array<uint32_t, 5>& upTo,
                   int32_t firstHull, const std::array<int32_t, 5>& step, HitGroup& group) {
 #ifdef VD_AVX2_BUILDS

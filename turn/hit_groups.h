@@ -6,7 +6,7 @@
 
 namespace vd::combat::rounds {
 
-// Hits a volley takes sixteen at a time on a side of many ships (HitsOnManyShips).
+// Hits a volley takes sixteen at a time on a side of many ships (HitsInGroups).
 inline constexpr int kHitGroup = 16;
 // The largest scale (T - 1) a group takes: a side a record can hold has fewer ships.
 inline constexpr uint32_t kGroupScaleLimit = uint32_t{1} << 18;
@@ -26,5 +26,10 @@ struct HitGroup {
 // x86-64 with AVX2 where the processor has it, so the same numbers on every host.
 bool FindHitGroup(const uint32_t* k, uint32_t scale, const std::array<uint32_t, 5>& upTo,
                   int32_t firstHull, const std::array<int32_t, 5>& step, HitGroup& group);
+
+// Whether groups are faster than hits one by one here: with AVX2, where one register holds the
+// eight lanes. With two registers of four (SSE2, NEON) or none they were slower (the 10 %
+// damaged month on i686 with SSE2: 4.2 s in groups, 3.4 s one by one).
+bool HitGroupsPay();
 
 }  // namespace vd::combat::rounds

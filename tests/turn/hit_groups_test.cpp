@@ -54,7 +54,7 @@ Volley OneByOne(Totals upTo, int32_t total, int32_t pool, const WholeSide& hull,
 
 Volley InGroups(Totals upTo, int32_t total, int32_t pool, const WholeSide& hull, uint32_t seed) {
   CountedDraws draws(seed);
-  const int32_t left = combat::rounds::HitsOnManyShips(total, pool, hull, draws, upTo);
+  const int32_t left = combat::rounds::HitsInGroups(total, pool, hull, draws, upTo);
   return {left, total, upTo, draws.Used(), draws.Next()};
 }
 
