@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/sink.h"
@@ -22,6 +23,24 @@ std::string MonthTitle(const Run& run) {
   return month >= 1 && month <= 12 ? run.monthName[static_cast<size_t>(month)] : std::string();
 }
 
+// Whether reading `text` line by line and writing each line with its CR LF gives `text` back:
+// every line, the last included, ended by CR LF, and no NUL, Ctrl-Z, or CR or LF elsewhere. The
+// news the battles and the door write is so, and is then copied as it is, without a string
+// for each of its lines.
+bool CopiesAsItIs(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() < 2 || text[text.size() - 2] != '\r' || text.back() != '\n') return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // Only the bytes below 32 need a look; those are rare in the news but for its line ends.
+    if (static_cast<unsigned char>(c) >= 32) continue;
+    if (c == '\0' || c == '\x1a') return false;
+    if (c == '\r' && text[i + 1] != '\n') return false;  // the text ends with CR LF
+    if (c == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void UpdateHappenings(Run& run) {
@@ -32,14 +51,24 @@ void UpdateHappenings(Run& run) {
 
   // Yesterday's news goes to the store a piece at a time: after a month of many battles it is
   // tens of megabytes, which the run should not hold a second time.
-  TextSource source(std::move(today), run.place.Text());
-  do {
-    BytesSink piece;
-    while (!source.AtEnd() && piece.Bytes().size() < kYesterdayPiece) {
-      piece.WriteLine(source.ReadLine());
-    }
-    run.store.AppendText(kYesterdayFile, piece.Bytes());
-  } while (!source.AtEnd());
+  if (CopiesAsItIs(today)) {
+    const std::string_view text = today;
+    size_t at = 0;
+    do {
+      const std::string_view piece = text.substr(at, kYesterdayPiece);
+      run.store.AppendText(kYesterdayFile, piece);
+      at += piece.size();
+    } while (at < text.size());
+  } else {
+    TextSource source(std::move(today), run.place.Text());
+    do {
+      BytesSink piece;
+      while (!source.AtEnd() && piece.Bytes().size() < kYesterdayPiece) {
+        piece.WriteLine(source.ReadLine());
+      }
+      run.store.AppendText(kYesterdayFile, piece.Bytes());
+    } while (!source.AtEnd());
+  }
 
   if (run.store.Exists(kTodayFile)) run.store.Delete(kTodayFile);
   BytesSink header;

@@ -55,6 +55,12 @@ TEST(Happenings, YesterdayGetsTodayAsReadLineYieldsIt) {
        "c\r\n",
        "a\r\nb\r\n"},
       {"stray LF stays inside its line", "a\nb\r\n", "a\nb\r\n"},
+      {"a lone CR ends a line", "a\rb\r\n", "a\r\nb\r\n"},
+      {"CR CR LF: a line and an empty one", "a\r\r\n", "a\r\n\r\n"},
+      {"a file of LF lines, written on a Unix host", "a\nb\n", "a\r\nb\r\n"},
+      {"empty lines", "\r\n\r\n", "\r\n\r\n"},
+      {"other control bytes stay", "a\tb\x1b[0m\x7f\r\n", "a\tb\x1b[0m\x7f\r\n"},
+      {"Ctrl-Z at the very end", "a\r\n\x1a", "a\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +94,19 @@ TEST(Happenings, YesterdayOfManyMegabytesIsTodayWholeAcrossItsPieces) {
   EXPECT_EQ(rolled.yesterday.size(), yesterday.size());
   EXPECT_TRUE(rolled.yesterday == yesterday);
   EXPECT_EQ(rolled.today, "February 1 \r\n" + kTilde);
+}
+
+// A busy month's news as the battles write it, every line ended by CR LF: yesterday's news is
+// the same bytes, across the pieces it is handed over in.
+TEST(Happenings, YesterdayOfAWholeMonthOfBattlesIsTodaysBytes) {
+  std::string today;
+  for (int i = 0; today.size() < 3'500'000; ++i) {
+    today += " @X0C" + std::string(static_cast<size_t>(i % 25), 'N') + " was defeated at system #" +
+             std::to_string(i) + "\r\n";
+  }
+  const Rolled rolled = RollOver(today, "old\r\n", 2, 1);
+  EXPECT_EQ(rolled.yesterday.size(), today.size());
+  EXPECT_TRUE(rolled.yesterday == today);
 }
 
 TEST(Happenings, MissingNewsFilesStartANewGame) {
