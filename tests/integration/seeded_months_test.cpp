@@ -255,18 +255,23 @@ std::map<std::string, std::string> FixtureMonth(const std::string& fixture, cons
   return files;
 }
 
-TEST(SeededMonths, EachDamagedSquadronEndsItsBattleAsTheStepByStepBattleDoes) {
+// The fixture's month comes out as its `after` on all the processors and on one.
+void ExpectFixtureMonthOnOneProcessorAndAll(const std::string& fixture, const char* seed) {
   const int all = UseProcessors(0);
   {
     SCOPED_TRACE(std::to_string(all) + " processors");
-    ExpectFixture(FixtureMonth(kDamagedBattles, "7"), kDamagedBattles + "/after");
+    ExpectFixture(FixtureMonth(fixture, seed), fixture + "/after");
   }
   if (all > 1) {
     SCOPED_TRACE("1 processor");
     UseProcessors(1);
-    ExpectFixture(FixtureMonth(kDamagedBattles, "7"), kDamagedBattles + "/after");
+    ExpectFixture(FixtureMonth(fixture, seed), fixture + "/after");
     UseProcessors(0);
   }
+}
+
+TEST(SeededMonths, EachDamagedSquadronEndsItsBattleAsTheStepByStepBattleDoes) {
+  ExpectFixtureMonthOnOneProcessorAndAll(kDamagedBattles, "7");
 }
 
 // Garrisons with counts below zero too, as the step-by-step battle left them: a scattered busy
@@ -278,17 +283,7 @@ TEST(SeededMonths, EachDamagedSquadronEndsItsBattleAsTheStepByStepBattleDoes) {
 const std::string kDamagedGarrisons = std::string(VD_FIXTURE_DIR) + "/damaged_garrisons";
 
 TEST(SeededMonths, DamagedGarrisonsEndTheirBattlesAsTheStepByStepBattleDoes) {
-  const int all = UseProcessors(0);
-  {
-    SCOPED_TRACE(std::to_string(all) + " processors");
-    ExpectFixture(FixtureMonth(kDamagedGarrisons, "11"), kDamagedGarrisons + "/after");
-  }
-  if (all > 1) {
-    SCOPED_TRACE("1 processor");
-    UseProcessors(1);
-    ExpectFixture(FixtureMonth(kDamagedGarrisons, "11"), kDamagedGarrisons + "/after");
-    UseProcessors(0);
-  }
+  ExpectFixtureMonthOnOneProcessorAndAll(kDamagedGarrisons, "11");
 }
 
 }  // namespace
